@@ -1,0 +1,37 @@
+# Build settings shared by every target of ours, and one way to declare a test.
+
+if(KORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings are ours to fix, so they only apply to targets declared through these helpers.
+function(korvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KORVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# korvane_library(NAME SOURCES...): a static library of one layer; its folder's parent is the include root,
+# so code includes "engine/line_list.h", "report/run_report.h" and so on.
+function(korvane_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  korvane_warnings(${name})
+endfunction()
+
+# korvane_add_test(NAME SOURCES... LIBS...): a GoogleTest executable registered with CTest.
+include(GoogleTest)
+
+function(korvane_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  korvane_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()

@@ -1,0 +1,44 @@
+// Whole-file reading, and writing that replaces a file atomically: the two ways the engine
+// touches file content.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Returns every byte of the regular file at `path`. Throws FileError "Cannot open file "<path>".
+// <reason>" when it is missing, not a regular file after following links, or unreadable. Never
+// blocks on a FIFO and never reads a device endlessly.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces the content of one file atomically. The constructor opens a temporary file beside the
+// target (a symlinked target is written through its link); Write buffers bytes into it; Commit
+// flushes, closes and renames it over the target. Until Commit succeeds the target keeps its old
+// content or stays absent, and a writer destroyed before that removes its temporary file.
+//
+// Errors name the target path: "Cannot create file "<path>". <reason>" when the file cannot be
+// created (missing folder, a folder, another non-regular file or a read-only file in its place,
+// or a failed rename) and "Stream write error" when not every byte could be written.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  void Flush();
+  void WriteFully(std::string_view bytes);
+
+  std::string path_;        // as the caller named it, for messages
+  std::string targetPath_;  // where the content goes, links followed
+  std::string tempPath_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,28 @@
+// Folder operations of a run: listing, emptying and probing files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/line_list.h"
+
+namespace korvane {
+
+// True when `name` matches the wildcard `mask`: "*" any run of characters, "?" exactly one, and a
+// trailing ".*" also matches names without a dot, so "*.*" matches every name.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// Appends the names of `folder`'s entries that match `mask`, in the file system's own order,
+// without "." and "..", hidden files and subfolders included. A missing or unreadable folder adds
+// nothing and raises no error.
+void ListFolder(const std::string& folder, std::string_view mask, LineList& names);
+
+// Deletes the entries of `folder` that match `mask`, as far as they can be deleted: subfolders and
+// read-only files (whose mode grants write permission to nobody) stay, failures are ignored.
+void ClearFolder(const std::string& folder, std::string_view mask);
+
+// True when `path` is an existing regular file (links followed) that can be opened for reading
+// right now; reads and creates nothing.
+bool CanOpenFile(const std::string& path);
+
+}  // namespace korvane

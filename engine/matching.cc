@@ -1,0 +1,53 @@
+#include "engine/matching.h"
+
+#include <algorithm>
+#include <set>
+
+namespace korvane {
+
+MarkerList MakeMarkerList(const LineList& fileLines) {
+  return MarkerList(fileLines.size(), std::string(kUnmarked));
+}
+
+bool MatchBlock(const LineList& fileLines, MarkerList& markers, const LineList& blockLines,
+                const std::string& id) {
+  if (blockLines.size() > fileLines.size()) return false;
+  const std::size_t lastStart = fileLines.size() - blockLines.size();
+  for (std::size_t start = 0; start <= lastStart; ++start) {
+    if (std::equal(blockLines.begin(), blockLines.end(), fileLines.begin() + start)) {
+      std::fill_n(markers.begin() + start, blockLines.size(), id);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AnyMarkerSet(const MarkerList& markers) {
+  return std::any_of(markers.begin(), markers.end(),
+                     [](const std::string& marker) { return marker != kUnmarked; });
+}
+
+bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
+                     const MarkerList& markers, const BlockList& replacements) {
+  if (!AnyMarkerSet(markers)) return false;
+  LineList output;
+  std::set<std::string> emitted;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    const std::string& marker = markers[i];
+    if (marker == kUnmarked) {
+      output.push_back(fileLines[i]);
+    } else if (!emitted.contains(marker)) {
+      // An id without replacement lines is never recorded, so its found lines all vanish.
+      for (std::size_t r = 0; r < replacements.Ids.size(); ++r) {
+        if (replacements.Ids[r] == marker) {
+          output.push_back(replacements.Lines[r]);
+          emitted.insert(marker);
+        }
+      }
+    }
+  }
+  SaveLines(outputPath, output);
+  return true;
+}
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+// Finding blocks in a loaded file and building its output: blocks mark the lines they cover in a
+// MarkerList, and the output is rebuilt from the marks in one pass once every block was tried.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/block_list.h"
+#include "engine/line_list.h"
+
+namespace korvane {
+
+// One entry per line of a loaded file: kUnmarked, or the id of the block covering the line.
+using MarkerList = LineList;
+
+inline constexpr std::string_view kUnmarked = "0";
+
+MarkerList MakeMarkerList(const LineList& fileLines);
+
+// Looks for the first place where `blockLines` (never empty) follow one another exactly in
+// `fileLines`; if found, marks those lines with `id` (overwriting earlier marks) and returns true.
+// Only the lines are compared, never the marks; on no match the marks are unchanged.
+bool MatchBlock(const LineList& fileLines, MarkerList& markers, const LineList& blockLines,
+                const std::string& id);
+
+// True when some entry differs from kUnmarked.
+bool AnyMarkerSet(const MarkerList& markers);
+
+// When some line is marked, saves the output to `outputPath` and returns true: unmarked lines as
+// they are, each marked id replaced once, at its first line, by all lines of that id in
+// `replacements`. Returns false and touches nothing when no line is marked. Throws SaveLines'
+// FileError.
+bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
+                     const MarkerList& markers, const BlockList& replacements);
+
+}  // namespace korvane

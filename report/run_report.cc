@@ -1,0 +1,94 @@
+#include "report/run_report.h"
+
+#include <utility>
+
+namespace korvane {
+namespace {
+
+const BilingualText kEmptyLine{"", ""};
+const BilingualText kSeparator{"---", "---"};
+const BilingualText kFullyUpdatedHeader{"Fully updated files:", "Полностью обновленные файлы:"};
+const BilingualText kPartiallyUpdatedHeader{"Partially updated files:",
+                                            "Частично обновленные файлы:"};
+const BilingualText kNotUpdatedHeader{"No updated files:", "Не обновленные файлы:"};
+
+void StartSection(LineList& section, const BilingualText& header, const LanguageCode& language) {
+  section.clear();
+  AddBilingualToList(section, header, language);
+  AddBilingualToList(section, kEmptyLine, language);
+}
+
+}  // namespace
+
+RunReport::RunReport(ResultsPane& pane, LanguageCode language, bool details)
+    : pane_(pane), language_(std::move(language)), details_(details) {}
+
+void RunReport::RunStarted() {
+  StartSection(fullyUpdated_, kFullyUpdatedHeader, language_);
+  StartSection(partiallyUpdated_, kPartiallyUpdatedHeader, language_);
+  StartSection(notUpdated_, kNotUpdatedHeader, language_);
+}
+
+void RunReport::FileStarted(int number, const std::string& name) {
+  fileLines_.push_back(std::to_string(number) + ". " + name);
+}
+
+void RunReport::BlockChecked(const std::string& id, bool found) {
+  const std::string prefix = "    " + id + " - ";
+  const BilingualText outcome = found ? BilingualText{prefix + "found & replaced",
+                                                      prefix + "найдено и заменено"}
+                                      : BilingualText{prefix + "not", prefix + "нет"};
+  AddBilingualToList(fileLines_, outcome, language_);
+  ++blocksTried_;
+  if (!found) ++blocksNotFound_;
+}
+
+void RunReport::FileFinished() {
+  for (const std::string& line : fileLines_) {
+    pane_.SetStyle(TextStyle::Plain);
+    pane_.AddLine(line);
+  }
+  if (details_) {
+    LineList& section = blocksNotFound_ == 0             ? fullyUpdated_
+                        : blocksNotFound_ == blocksTried_ ? notUpdated_
+                                                          : partiallyUpdated_;
+    section.push_back(fileLines_.front());
+  }
+  fileLines_.clear();
+  blocksTried_ = 0;
+  blocksNotFound_ = 0;
+}
+
+void RunReport::RunFinished(const RunTotals& totals) {
+  AddSeparatorBlock();
+  const std::string files = std::to_string(totals.FilesUpdated);
+  const std::string filesTotal = std::to_string(totals.FilesTotal);
+  const std::string blocks = std::to_string(totals.BlocksFound);
+  const std::string blocksTotal = std::to_string(totals.BlocksTotal);
+  pane_.SetStyle(TextStyle::Bold);
+  pane_.AddBilingual({files + " of " + filesTotal + " files were updated",
+                      files + " из " + filesTotal + " файлов было обновлено"},
+                     language_);
+  pane_.SetStyle(TextStyle::Bold);
+  pane_.AddBilingual({blocks + " of " + blocksTotal + " texts were found and replaced",
+                      blocks + " из " + blocksTotal + " текстов было найдено и заменено"},
+                     language_);
+  AddSeparatorBlock();
+  if (!details_) return;
+
+  // A section holds its header and an empty line before any file; without a file it is skipped.
+  for (const LineList* section : {&fullyUpdated_, &partiallyUpdated_, &notUpdated_}) {
+    if (section->size() <= 2) continue;
+    pane_.SetStyle(TextStyle::Bold);
+    for (const std::string& line : *section) pane_.AddBilingual({line, ""}, language_);
+    AddSeparatorBlock();
+  }
+}
+
+void RunReport::AddSeparatorBlock() {
+  pane_.AddBilingual(kEmptyLine, language_);
+  pane_.AddBilingual(kSeparator, language_);
+  pane_.AddBilingual(kEmptyLine, language_);
+}
+
+}  // namespace korvane

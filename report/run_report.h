@@ -1,0 +1,41 @@
+// RunReport: the RunListener that turns a run into the lines of the results pane: a numbered line
+// per file with one outcome line per block, the two totals, and with details on the sections of
+// fully, partially and not updated files. One report serves one run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/line_list.h"
+#include "engine/run_listener.h"
+#include "report/bilingual.h"
+#include "report/results_pane.h"
+
+namespace korvane {
+
+class RunReport : public RunListener {
+ public:
+  // `pane` is not owned and must outlive the report; the caller clears it before the run.
+  RunReport(ResultsPane& pane, LanguageCode language, bool details);
+
+  void RunStarted() override;
+  void FileStarted(int number, const std::string& name) override;
+  void BlockChecked(const std::string& id, bool found) override;
+  void FileFinished() override;
+  void RunFinished(const RunTotals& totals) override;
+
+ private:
+  void AddSeparatorBlock();
+
+  ResultsPane& pane_;
+  const LanguageCode language_;
+  const bool details_;
+  LineList fileLines_;
+  int blocksTried_ = 0;
+  int blocksNotFound_ = 0;
+  LineList fullyUpdated_;
+  LineList partiallyUpdated_;
+  LineList notUpdated_;
+};
+
+}  // namespace korvane

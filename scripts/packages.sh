@@ -1,0 +1,21 @@
+# The Debian packages Korvane builds, tests and demonstrates with; sourced by ./check and ./run.
+KORVANE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev
+  qt6-base-dev libgl-dev
+)
+
+# Installs the packages that are not there yet (needs root, as on a fresh machine).
+korvane_install_packages() {
+  local missing=()
+  local package
+  for package in "${KORVANE_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
