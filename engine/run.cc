@@ -1,8 +1,15 @@
 #include "engine/run.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/block_finder.h"
 #include "engine/block_list.h"
+#include "engine/file_io.h"
 #include "engine/folder.h"
-#include "engine/matching.h"
+#include "engine/line_marks.h"
+#include "engine/line_scanner.h"
+#include "engine/run_plan.h"
 #include "engine/workspace.h"
 
 namespace korvane {
@@ -10,23 +17,56 @@ namespace {
 
 constexpr std::string_view kEveryName = "*.*";
 
-// Tries the blocks of `items` on one file in the walk's order and tells `listener` each outcome.
-// Returns the number of attempts that found their block.
-std::int64_t WalkBlocks(const BlockList& items, const LineList& fileLines, MarkerList& markers,
-               RunListener& listener) {
+std::vector<LineList> LinesOf(const std::vector<PlannedBlock>& blocks) {
+  std::vector<LineList> lines;
+  lines.reserve(blocks.size());
+  for (const PlannedBlock& block : blocks) lines.push_back(block.Lines);
+  return lines;
+}
+
+// Replays the walk with the places found for each block: tells `listener` every attempt in order
+// and paints the marks as the attempts would have left them. Returns the attempts that found.
+std::int64_t ReplayWalk(const RunPlan& plan, const std::vector<std::int64_t>& firstLine,
+                        LineMarks& marks, RunListener& listener) {
   std::int64_t found = 0;
-  std::string id;
-  LineList blockLines;
-  // The advance counts the id's entries over the whole list, so an id used by two blocks can
-  // land the walk on it twice and skip what lies between: kept as users' files rely on it.
-  for (std::size_t position = 0; position < items.Ids.size();
-       position += static_cast<std::size_t>(CountEqual(items.Ids, id))) {
-    CollectBlockLines(items, position, id, blockLines);
-    const bool blockFound = MatchBlock(fileLines, markers, blockLines, id);
-    if (blockFound) ++found;
-    listener.BlockChecked(id, blockFound);
+  for (const std::size_t b : plan.Attempts) {
+    const PlannedBlock& block = plan.Blocks[b];
+    const bool blockFound = firstLine[b] != BlockFinder::kNotFound;
+    if (blockFound) {
+      ++found;
+      const std::int64_t end = firstLine[b] + static_cast<std::int64_t>(block.Lines.size());
+      if (block.Unmarks) {
+        marks.Clear(firstLine[b], end);
+      } else {
+        marks.Paint(firstLine[b], end, b);
+      }
+    }
+    listener.BlockChecked(block.Id, blockFound);
   }
   return found;
+}
+
+// Writes the file's lines with each marked stretch replaced: a block's new text goes in once, at
+// the first line its id marks, and every other line it marks is dropped. Every line ends in CR LF.
+void WriteReplaced(const std::string& outputPath, std::string_view text, const RunPlan& plan,
+                   const LineMarks& marks) {
+  AtomicFileWriter output(outputPath);
+  std::vector<bool> emitted(plan.Blocks.size(), false);
+  auto stretch = marks.Stretches().begin();
+  const auto noMore = marks.Stretches().end();
+  LineScanner scanner(text);
+  std::int64_t lineNumber = 0;
+  for (std::string_view line; scanner.Next(line); ++lineNumber) {
+    if (stretch != noMore && lineNumber >= stretch->second.end) ++stretch;
+    if (stretch == noMore || lineNumber < stretch->first) {
+      output.Write(line);
+      output.Write("\r\n");
+    } else if (!emitted[stretch->second.block]) {
+      emitted[stretch->second.block] = true;
+      output.Write(plan.Blocks[stretch->second.block].Replacement);
+    }
+  }
+  output.Commit();
 }
 
 }  // namespace
@@ -40,18 +80,20 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener) {
   LoadBlockList(paths.ItemsFile, items);
   BlockList replacements;
   const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
+  const RunPlan plan = MakeRunPlan(items, replacements);
+  const BlockFinder finder(LinesOf(plan.Blocks));
   listener.RunStarted();
 
   RunTotals totals;
   totals.FilesTotal = static_cast<std::int64_t>(entries.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
-  LineList fileLines;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    LoadLines(paths.InputFolder + entries[i], fileLines);
-    MarkerList markers = MakeMarkerList(fileLines);
+    const std::string text = ReadWholeFile(paths.InputFolder + entries[i]);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
-    totals.BlocksFound += WalkBlocks(items, fileLines, markers, listener);
-    if (WriteOutputFile(paths.OutputFolder + entries[i], fileLines, markers, replacements)) {
+    LineMarks marks;
+    totals.BlocksFound += ReplayWalk(plan, finder.FindFirst(text), marks, listener);
+    if (!marks.Empty()) {
+      WriteReplaced(paths.OutputFolder + entries[i], text, plan, marks);
       ++totals.FilesUpdated;
     }
     listener.FileFinished();

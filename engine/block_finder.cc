@@ -1,0 +1,125 @@
+#include "engine/block_finder.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/line_scanner.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::size_t kLengthFilterLimit = 1 << 16;
+constexpr std::uint32_t kNoOutput = 0;  // the root never ends a block
+
+std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
+  return (static_cast<std::uint64_t>(node) << 32) | symbol;
+}
+
+}  // namespace
+
+BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
+  std::size_t totalLines = 0;
+  for (const LineList& block : blocks) totalLines += block.size();
+  lines_.reserve(totalLines);  // keys of symbols_ point into these strings: no reallocation
+  lineLengthUsed_.assign(kLengthFilterLimit, false);
+
+  failure_.push_back(kRoot);
+  nextOutput_.push_back(kNoOutput);
+  endingBlocks_.emplace_back();
+  depth_.push_back(0);
+  for (std::size_t i = 0; i < blocks.size(); ++i) AddBlock(blocks[i], i);
+  rootChildren_.resize(lines_.size() + 1, kRoot);
+  for (const auto& [key, child] : children_) {
+    if ((key >> 32) == kRoot) rootChildren_[static_cast<Symbol>(key)] = child;
+  }
+  LinkFailures();
+}
+
+BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
+  if (line.size() < kLengthFilterLimit ? !lineLengthUsed_[line.size()] : line.size() > longestLine_) {
+    return kOtherLine;
+  }
+  const auto found = symbols_.find(line);
+  return found == symbols_.end() ? kOtherLine : found->second;
+}
+
+void BlockFinder::AddBlock(const LineList& block, std::size_t index) {
+  Node node = kRoot;
+  for (const std::string& line : block) {
+    auto symbol = symbols_.find(line);
+    if (symbol == symbols_.end()) {
+      lines_.push_back(line);
+      symbol = symbols_.emplace(lines_.back(), static_cast<Symbol>(lines_.size())).first;
+      if (line.size() < kLengthFilterLimit) lineLengthUsed_[line.size()] = true;
+      longestLine_ = std::max(longestLine_, line.size());
+    }
+    auto [edge, added] = children_.try_emplace(EdgeKey(node, symbol->second),
+                                               static_cast<Node>(depth_.size()));
+    if (added) {
+      failure_.push_back(kRoot);
+      nextOutput_.push_back(kNoOutput);
+      endingBlocks_.emplace_back();
+      depth_.push_back(depth_[node] + 1);
+    }
+    node = edge->second;
+  }
+  endingBlocks_[node].push_back(static_cast<std::uint32_t>(index));
+  blockLength_.push_back(block.size());
+}
+
+BlockFinder::Node BlockFinder::Child(Node node, Symbol symbol) const {
+  if (node == kRoot) return rootChildren_[symbol];
+  const auto found = children_.find(EdgeKey(node, symbol));
+  return found == children_.end() ? kRoot : found->second;
+}
+
+BlockFinder::Node BlockFinder::Step(Node node, Symbol symbol) const {
+  if (symbol == kOtherLine) return kRoot;
+  for (;;) {
+    const Node child = Child(node, symbol);
+    if (child != kRoot || node == kRoot) return child;
+    node = failure_[node];
+  }
+}
+
+void BlockFinder::LinkFailures() {
+  // Breadth first, so a node's failure target (always shallower) is linked before the node.
+  std::vector<std::vector<std::pair<Symbol, Node>>> edges(depth_.size());
+  for (const auto& [key, child] : children_) {
+    edges[key >> 32].emplace_back(static_cast<Symbol>(key), child);
+  }
+  std::deque<Node> queue;
+  for (const auto& [symbol, child] : edges[kRoot]) queue.push_back(child);
+  while (!queue.empty()) {
+    const Node node = queue.front();
+    queue.pop_front();
+    const Node fail = failure_[node];
+    nextOutput_[node] = endingBlocks_[fail].empty() ? nextOutput_[fail] : fail;
+    for (const auto& [symbol, child] : edges[node]) {
+      failure_[child] = Step(fail, symbol);
+      queue.push_back(child);
+    }
+  }
+}
+
+std::vector<std::int64_t> BlockFinder::FindFirst(std::string_view text) const {
+  std::vector<std::int64_t> first(blockLength_.size(), kNotFound);
+  std::size_t missing = blockLength_.size();
+  Node node = kRoot;
+  LineScanner scanner(text);
+  std::int64_t lineNumber = 0;
+  for (std::string_view line; missing > 0 && scanner.Next(line); ++lineNumber) {
+    node = Step(node, SymbolOf(line));
+    for (Node out = endingBlocks_[node].empty() ? nextOutput_[node] : node; out != kNoOutput;
+         out = nextOutput_[out]) {
+      for (const std::uint32_t block : endingBlocks_[out]) {
+        if (first[block] != kNotFound) continue;
+        first[block] = lineNumber + 1 - static_cast<std::int64_t>(blockLength_[block]);
+        --missing;
+      }
+    }
+  }
+  return first;
+}
+
+}  // namespace korvane

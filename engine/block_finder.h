@@ -1,0 +1,53 @@
+// BlockFinder finds the first occurrence of many blocks of whole lines in a text in one pass over
+// it, in time linear in the text: block lines are interned as small symbols, and an Aho-Corasick
+// automaton over those symbols follows every block at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/line_list.h"
+
+namespace korvane {
+
+class BlockFinder {
+ public:
+  static constexpr std::int64_t kNotFound = -1;
+
+  // `blocks` are the blocks to look for, none of them empty; the finder keeps its own copy.
+  explicit BlockFinder(const std::vector<LineList>& blocks);
+
+  // For each block, in the order given, the 0-based line at which it first occurs whole in the
+  // lines of `text` (split as LoadLines splits), or kNotFound.
+  std::vector<std::int64_t> FindFirst(std::string_view text) const;
+
+ private:
+  using Symbol = std::uint32_t;
+  using Node = std::uint32_t;
+  static constexpr Symbol kOtherLine = 0;  // a line that belongs to no block
+  static constexpr Node kRoot = 0;
+
+  Symbol SymbolOf(std::string_view line) const;
+  Node Child(Node node, Symbol symbol) const;  // kRoot when there is none
+  Node Step(Node node, Symbol symbol) const;
+  void AddBlock(const LineList& block, std::size_t index);
+  void LinkFailures();
+
+  std::vector<std::string> lines_;  // owns the text that symbols_ keys point into
+  std::unordered_map<std::string_view, Symbol> symbols_;
+  std::vector<bool> lineLengthUsed_;  // a cheap filter before hashing a line
+  std::size_t longestLine_ = 0;
+
+  std::vector<Node> rootChildren_;  // by symbol: the root is where most lines lead
+  std::unordered_map<std::uint64_t, Node> children_;
+  std::vector<Node> failure_;
+  std::vector<Node> nextOutput_;    // nearest node on the failure chain that ends a block
+  std::vector<std::vector<std::uint32_t>> endingBlocks_;
+  std::vector<std::size_t> depth_;
+  std::vector<std::size_t> blockLength_;
+};
+
+}  // namespace korvane

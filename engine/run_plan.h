@@ -1,0 +1,31 @@
+// RunPlan: what a run works out once from the two block lists, since it is the same for every
+// input file: the walk's attempts, the block each attempt tries, and each block's new text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/block_list.h"
+#include "engine/line_list.h"
+
+namespace korvane {
+
+struct PlannedBlock {
+  std::string Id;
+  LineList Lines;           // every line of ItemsToBeReplaced.txt that carries Id, in list order
+  std::string Replacement;  // every line of Replacement.txt that carries Id, each ended by CR LF
+  bool Unmarks = false;     // the id equals the unmarked mark, so finding it changes no line
+};
+
+struct RunPlan {
+  std::vector<PlannedBlock> Blocks;   // one per distinct id the walk lands on
+  std::vector<std::size_t> Attempts;  // the walk, in order: an index into Blocks per attempt
+};
+
+// The walk over `items` stands on an entry, tries all lines of that entry's id, and advances by
+// the number of entries with that id in the whole list; an id used by two blocks can therefore be
+// tried twice, and blocks lying between its landing points are skipped.
+RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements);
+
+}  // namespace korvane

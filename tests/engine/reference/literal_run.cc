@@ -1,0 +1,62 @@
+#include "tests/engine/reference/literal_run.h"
+
+#include "engine/block_list.h"
+#include "engine/folder.h"
+#include "engine/matching.h"
+#include "engine/workspace.h"
+
+namespace korvane::reference {
+namespace {
+
+constexpr std::string_view kEveryName = "*.*";
+
+// Tries the blocks of `items` on one file in the walk's order and tells `listener` each outcome.
+// Returns the number of attempts that found their block.
+std::int64_t WalkBlocks(const BlockList& items, const LineList& fileLines, MarkerList& markers,
+               RunListener& listener) {
+  std::int64_t found = 0;
+  std::string id;
+  LineList blockLines;
+  // The advance counts the id's entries over the whole list, so an id used by two blocks can
+  // land the walk on it twice and skip what lies between: kept as users' files rely on it.
+  for (std::size_t position = 0; position < items.Ids.size();
+       position += static_cast<std::size_t>(CountEqual(items.Ids, id))) {
+    CollectBlockLines(items, position, id, blockLines);
+    const bool blockFound = MatchBlock(fileLines, markers, blockLines, id);
+    if (blockFound) ++found;
+    listener.BlockChecked(id, blockFound);
+  }
+  return found;
+}
+
+}  // namespace
+
+void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
+  const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
+  ClearFolder(paths.OutputFolder, kEveryName);
+  LineList entries;
+  ListFolder(paths.InputFolder, kEveryName, entries);
+  BlockList items;
+  LoadBlockList(paths.ItemsFile, items);
+  BlockList replacements;
+  const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
+  listener.RunStarted();
+
+  RunTotals totals;
+  totals.FilesTotal = static_cast<std::int64_t>(entries.size());
+  totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
+  LineList fileLines;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    LoadLines(paths.InputFolder + entries[i], fileLines);
+    MarkerList markers = MakeMarkerList(fileLines);
+    listener.FileStarted(static_cast<int>(i + 1), entries[i]);
+    totals.BlocksFound += WalkBlocks(items, fileLines, markers, listener);
+    if (WriteOutputFile(paths.OutputFolder + entries[i], fileLines, markers, replacements)) {
+      ++totals.FilesUpdated;
+    }
+    listener.FileFinished();
+  }
+  listener.RunFinished(totals);
+}
+
+}  // namespace korvane::reference
