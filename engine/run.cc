@@ -73,6 +73,7 @@ void WriteReplaced(const std::string& outputPath, std::string_view text, const R
 
 void RunReplacement(const std::string& workspaceFolder, RunListener& listener) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
+  CheckOutputFolder(paths);
   ClearFolder(paths.OutputFolder, kEveryName);
   LineList entries;
   ListFolder(paths.InputFolder, kEveryName, entries);

@@ -20,4 +20,9 @@ std::string WorkspaceFolderOf(const std::string& executablePath);
 
 WorkspacePaths MakeWorkspacePaths(const std::string& folder);
 
+// Guards the emptying of Output: throws FileError "Output folder "<Output>" is the same as or
+// contains "<folder>"" when Output resolves, through links, to the workspace folder, Input or
+// Replacement, or to a folder that holds one of them. A missing Output passes.
+void CheckOutputFolder(const WorkspacePaths& paths);
+
 }  // namespace korvane

@@ -33,6 +33,7 @@ std::int64_t WalkBlocks(const BlockList& items, const LineList& fileLines, Marke
 
 void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
+  CheckOutputFolder(paths);
   ClearFolder(paths.OutputFolder, kEveryName);
   LineList entries;
   ListFolder(paths.InputFolder, kEveryName, entries);
