@@ -1,0 +1,42 @@
+// The command line of korvane-run: what it asks for, and the usage texts that describe it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "report/bilingual.h"
+
+namespace korvane {
+
+// What the command line asked for. An option that is absent leaves its value empty, so the
+// settings file (or the built-in default) decides it.
+struct RunnerOptions {
+  std::optional<LanguageCode> Language;  // --lang CODE, any text
+  std::optional<bool> Details;           // --details on|off
+  std::optional<std::string> Workspace;  // WORKSPACE, trailing separators removed
+  bool Help = false;                     // --help, -h
+  bool Version = false;                  // --version
+};
+
+// A command line that can't be understood; the message names the problem.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments that follow the program name. Options may come in any order, also after
+// WORKSPACE, as "--lang RU" or "--lang=RU"; "--" ends the options. Throws UsageError for an unknown
+// option, a missing or bad value, an empty or a second WORKSPACE.
+RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
+
+// `path` without the separators at its end, except that a path of separators only stays "/".
+std::string StripTrailingSeparators(std::string path);
+
+// One line of synopsis, for bad usage.
+extern const char* const kUsageLine;
+// The full text of --help.
+extern const char* const kHelpText;
+
+}  // namespace korvane

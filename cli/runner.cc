@@ -1,0 +1,83 @@
+#include "cli/runner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <unistd.h>
+
+#include "cli/options.h"
+#include "cli/stdout_pane.h"
+#include "engine/fatal_stop.h"
+#include "engine/platform.h"
+#include "engine/run.h"
+#include "engine/settings_file.h"
+#include "engine/workspace.h"
+#include "report/run_report.h"
+
+namespace korvane {
+namespace {
+
+// Report lines come first, then the message, so the two streams read in the order of events
+// when they end up in one place.
+void ReportError(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+// Runs one replacement over the workspace that `options` names, reporting to `pane`.
+void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
+  const std::string workspace =
+      options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
+  // The same start as the window's: built-in defaults, then whatever Settings.txt says.
+  LanguageCode language = "EN";
+  bool details = true;
+  LoadSettings(MakeWorkspacePaths(workspace).SettingsFile, language, details);
+  if (options.Language) language = *options.Language;
+  if (options.Details) details = *options.Details;
+
+  RunReport report(pane, language, details);
+  RunReplacement(workspace, report);
+  pane.Finish();
+}
+
+}  // namespace
+
+int RunnerMain(int argc, char** argv) {
+  // A file-size limit then fails the write with "Stream write error" instead of killing the run,
+  // and a closed pipe on standard output does not stop a run half-way through Output.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  SetFatalPresenter(ReportError);
+
+  RunnerOptions options;
+  try {
+    options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
+                 error.what(), kUsageLine);
+    return 2;
+  }
+  if (options.Help) {
+    std::fputs(kHelpText, stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::puts("korvane-run " KORVANE_VERSION);
+    return 0;
+  }
+
+  StdoutPane pane(stdout, WantsBold(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")));
+  try {
+    RunWorkspace(options, pane);
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,45 @@
+#include "cli/stdout_pane.h"
+
+#include <cerrno>
+
+#include "engine/errors.h"
+#include "engine/platform.h"
+
+namespace korvane {
+namespace {
+
+constexpr const char* kBoldOn = "\x1b[1m";
+constexpr const char* kBoldOff = "\x1b[0m";
+
+}  // namespace
+
+StdoutPane::StdoutPane(std::FILE* stream, bool useBold) : stream_(stream), useBold_(useBold) {}
+
+void StdoutPane::AddLine(const std::string& line) {
+  if (useBold_ && style_ == TextStyle::Bold) {
+    Write(kBoldOn + line + kBoldOff + "\n");
+  } else {
+    Write(line + "\n");
+  }
+}
+
+void StdoutPane::Finish() {
+  errno = 0;
+  if (std::fflush(stream_) != 0 && firstError_ == 0) firstError_ = errno != 0 ? errno : EIO;
+  if (firstError_ != 0) {
+    throw FileError("Cannot write to standard output. " + SystemErrorText(firstError_));
+  }
+}
+
+void StdoutPane::Write(const std::string& bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() && firstError_ == 0) {
+    firstError_ = errno != 0 ? errno : EIO;
+  }
+}
+
+bool WantsBold(bool isTerminal, const char* noColor) {
+  return isTerminal && (noColor == nullptr || *noColor == '\0');
+}
+
+}  // namespace korvane

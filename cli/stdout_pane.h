@@ -1,0 +1,41 @@
+// StdoutPane: the results pane of the headless runner. Standard output receives every line
+// followed by "\n"; a text stream has no caret and nothing to clear, so Clear and MoveToTop do
+// nothing.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "report/results_pane.h"
+
+namespace korvane {
+
+class StdoutPane : public ResultsPane {
+ public:
+  // `stream` is standard output (tests pass another stream) and is not owned. With `useBold`,
+  // bold lines are wrapped in the ANSI bold codes.
+  StdoutPane(std::FILE* stream, bool useBold);
+
+  void Clear() override {}
+  void SetStyle(TextStyle style) override { style_ = style; }
+  void AddLine(const std::string& line) override;
+  void MoveToTop() override {}
+
+  // Flushes the stream. Throws FileError "Cannot write to standard output. <reason>" when any
+  // line could not be written, so a lost report does not pass for a complete one.
+  void Finish();
+
+ private:
+  void Write(const std::string& bytes);
+
+  std::FILE* stream_;
+  const bool useBold_;
+  TextStyle style_ = TextStyle::Plain;
+  int firstError_ = 0;  // errno of the first failed write
+};
+
+// Whether bold lines get escape codes: only on a terminal, and not when NO_COLOR is set to a
+// non-empty value (the common convention for turning colour off).
+bool WantsBold(bool isTerminal, const char* noColor);
+
+}  // namespace korvane

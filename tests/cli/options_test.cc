@@ -1,0 +1,103 @@
+#include "cli/options.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/stdout_pane.h"
+
+namespace korvane {
+namespace {
+
+// The parsed options as one line, or "error: <message>".
+std::string Parsed(const std::vector<std::string>& arguments) {
+  RunnerOptions options;
+  try {
+    options = ParseArguments(arguments);
+  } catch (const UsageError& error) {
+    return std::string("error: ") + error.what();
+  }
+  std::string text;
+  if (options.Language) text += " lang=" + *options.Language;
+  if (options.Details) text += *options.Details ? " details=on" : " details=off";
+  if (options.Workspace) text += " ws=" + *options.Workspace;
+  if (options.Help) text += " help";
+  if (options.Version) text += " version";
+  return text.empty() ? text : text.substr(1);
+}
+
+TEST(ParseArguments, ReadsTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string parsed;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"ws"}, "ws=ws"},
+      {{"--lang", "RU", "--details", "off", "ws"}, "lang=RU details=off ws=ws"},
+      {{"ws", "--details=on", "--lang=de"}, "lang=de details=on ws=ws"},
+      {{"--lang", "RU", "--lang", "EN"}, "lang=EN"},
+      {{"--lang", ""}, "lang="},
+      {{"--lang", "--details"}, "lang=--details"},
+      {{"--", "--lang"}, "ws=--lang"},
+      {{"-"}, "ws=-"},
+      {{"--help"}, "help"},
+      {{"-h", "ws"}, "ws=ws help"},
+      {{"--version"}, "version"},
+      // Trailing separators go, but the root stays the root.
+      {{"ws/"}, "ws=ws"},
+      {{"/srv/ws//"}, "ws=/srv/ws"},
+      {{"/"}, "ws=/"},
+      {{"///"}, "ws=/"},
+      // Bad usage.
+      {{"--bogus"}, "error: unknown option '--bogus'"},
+      {{"-x"}, "error: unknown option '-x'"},
+      {{"--help=yes"}, "error: unknown option '--help=yes'"},
+      {{"--lang"}, "error: --lang needs a value"},
+      {{"ws", "--details"}, "error: --details needs a value"},
+      {{"--details", "maybe"}, "error: --details takes on or off, not 'maybe'"},
+      {{"--details=ON"}, "error: --details takes on or off, not 'ON'"},
+      {{"a", "b"}, "error: more than one WORKSPACE: 'b'"},
+      {{""}, "error: WORKSPACE is empty"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " '" + argument + "'";
+    SCOPED_TRACE("arguments:" + shown);
+    EXPECT_EQ(Parsed(c.arguments), c.parsed);
+  }
+}
+
+TEST(WantsBold, OnlyOnATerminalWithoutNoColor) {
+  EXPECT_TRUE(WantsBold(true, nullptr));
+  EXPECT_TRUE(WantsBold(true, ""));  // an empty NO_COLOR does not count as set
+  EXPECT_FALSE(WantsBold(true, "1"));
+  EXPECT_FALSE(WantsBold(false, nullptr));
+}
+
+std::string Written(bool useBold) {
+  std::FILE* stream = std::tmpfile();
+  StdoutPane pane(stream, useBold);
+  pane.SetStyle(TextStyle::Bold);
+  pane.AddBilingual({"1 of 1 files were updated", ""}, "EN");
+  pane.AddLine("1. a.txt");
+  pane.Clear();
+  pane.MoveToTop();
+  pane.AddBilingual({"", ""}, "EN");
+  pane.Finish();
+  std::string text(static_cast<std::size_t>(std::ftell(stream)), '\0');
+  std::rewind(stream);
+  text.resize(std::fread(text.data(), 1, text.size(), stream));
+  std::fclose(stream);
+  return text;
+}
+
+TEST(StdoutPane, WritesEveryLineAndMarksBoldOnlyWhenAsked) {
+  EXPECT_EQ(Written(false), "1 of 1 files were updated\n1. a.txt\n\n");
+  EXPECT_EQ(Written(true), "\x1b[1m1 of 1 files were updated\x1b[0m\n1. a.txt\n\n");
+}
+
+}  // namespace
+}  // namespace korvane

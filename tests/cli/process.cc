@@ -1,0 +1,141 @@
+#include "tests/cli/process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korvane {
+namespace {
+
+std::vector<std::string> ChildEnvironment(const ProcessSetup& setup) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool dropped = setup.setEnv.count(name) > 0;
+    for (const std::string& unset : setup.unsetEnv) dropped = dropped || unset == name;
+    if (!dropped) entries.push_back(text);
+  }
+  for (const auto& [name, value] : setup.setEnv) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child: makes `fd` standard stream `target`; exits at once on failure.
+void Redirect(int fd, int target) {
+  if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(126);
+}
+
+// Reads both descriptors until each reports its end (EOF, or EIO from a terminal whose other
+// side has closed).
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+  struct Source {
+    int fd;
+    std::string* text;
+  };
+  std::vector<Source> open;
+  if (outFd >= 0) open.push_back({outFd, &out});
+  open.push_back({errFd, &err});
+  char buffer[4096];
+  while (!open.empty()) {
+    std::vector<pollfd> polled;
+    for (const Source& source : open) polled.push_back({source.fd, POLLIN, 0});
+    if (::poll(polled.data(), polled.size(), -1) < 0) {
+      Check(errno == EINTR, "poll");
+      continue;
+    }
+    for (std::size_t i = polled.size(); i-- > 0;) {
+      if (polled[i].revents == 0) continue;
+      const ssize_t length = ::read(open[i].fd, buffer, sizeof buffer);
+      if (length < 0 && errno == EINTR) continue;
+      if (length <= 0) {
+        ::close(open[i].fd);
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      open[i].text->append(buffer, static_cast<std::size_t>(length));
+    }
+  }
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProcessSetup& setup) {
+  std::vector<std::string> argvTexts{program};
+  argvTexts.insert(argvTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = NullTerminated(argvTexts);
+  std::vector<std::string> envTexts = ChildEnvironment(setup);
+  std::vector<char*> envp = NullTerminated(envTexts);
+
+  // Standard output: a pseudo-terminal, a named file, or a pipe.
+  int outRead = -1;
+  int outWrite = -1;
+  if (setup.stdoutIsTerminal) {
+    outRead = ::posix_openpt(O_RDWR | O_NOCTTY);
+    Check(outRead >= 0 && ::grantpt(outRead) == 0 && ::unlockpt(outRead) == 0, "posix_openpt");
+    Check(::fcntl(outRead, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    // The terminal side is opened here, so the master never sees it closed before the child
+    // holds it; the master then reads EIO once the child is gone.
+    outWrite = ::open(::ptsname(outRead), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Check(outWrite >= 0, "open terminal");
+    termios mode{};
+    // Raw mode, so the terminal passes "\n" through instead of turning it into "\r\n".
+    Check(::tcgetattr(outWrite, &mode) == 0, "tcgetattr");
+    ::cfmakeraw(&mode);
+    Check(::tcsetattr(outWrite, TCSANOW, &mode) == 0, "tcsetattr");
+  } else if (setup.stdoutPath.empty()) {
+    int fds[2];
+    Check(::pipe2(fds, O_CLOEXEC) == 0, "pipe");
+    outRead = fds[0];
+    outWrite = fds[1];
+  }
+  int errFds[2];
+  Check(::pipe2(errFds, O_CLOEXEC) == 0, "pipe");
+
+  const pid_t child = ::fork();
+  Check(child >= 0, "fork");
+  if (child == 0) {
+    Redirect(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+    if (!setup.stdoutPath.empty()) {
+      Redirect(::open(setup.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    } else {
+      Redirect(outWrite, STDOUT_FILENO);
+    }
+    Redirect(errFds[1], STDERR_FILENO);
+    const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+
+  if (outWrite >= 0) ::close(outWrite);
+  ::close(errFds[1]);
+  ProcessResult result;
+  Drain(outRead, errFds[0], result.out, result.err);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) Check(errno == EINTR, "waitpid");
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace korvane

@@ -1,0 +1,32 @@
+// Runs a program as a child process and captures what it writes: the end-to-end tests of
+// korvane-run see exactly what a shell would.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace korvane {
+
+struct ProcessSetup {
+  std::map<std::string, std::string> setEnv;  // added to (or replacing in) this process's environment
+  std::vector<std::string> unsetEnv;          // removed from it
+  std::string stdoutPath;                     // when set, standard output goes to this file
+  bool stdoutIsTerminal = false;              // standard output is a pseudo-terminal
+  rlim_t fileSizeLimit = RLIM_INFINITY;       // RLIMIT_FSIZE of the child, in bytes
+};
+
+struct ProcessResult {
+  int status = -1;  // the exit status; 128 + the signal number when a signal ended the child
+  std::string out;  // standard output, unless it went to ProcessSetup::stdoutPath
+  std::string err;
+};
+
+// Runs `program` with `arguments` (not including the program name) and standard input from
+// /dev/null, waits for it to end and returns what it wrote.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProcessSetup& setup = {});
+
+}  // namespace korvane

@@ -1,0 +1,285 @@
+// End-to-end runs of the built korvane-run over temporary workspaces: standard output, standard
+// error, exit status and the bytes left in Output.
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/options.h"
+#include "tests/cli/process.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;  // path in the workspace -> bytes
+
+const char* const kItems =
+    "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n";
+const char* const kReplacement =
+    "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nnew two\r\nUPDATE_END_2\r\n";
+// Holds block 1 but not block 2, so it is partially updated.
+const char* const kInput = "keep\nold one\nend";
+const char* const kOutput = "keep\r\nnew one\r\nend\r\n";
+
+const std::string kSeparatorBlock = "\n---\n\n";
+const std::string kEnglishFile = "1. a.txt\n    1 - found & replaced\n    2 - not\n";
+const std::string kEnglishTotals = kSeparatorBlock + "1 of 1 files were updated\n" +
+                                   "1 of 2 texts were found and replaced\n" + kSeparatorBlock;
+const std::string kEnglishSection = "Partially updated files:\n\n1. a.txt\n" + kSeparatorBlock;
+const std::string kEnglishReport = kEnglishFile + kEnglishTotals + kEnglishSection;
+const std::string kRussianShortReport = "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n" +
+                                        kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
+                                        "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock;
+const std::string kBadUsageTail = std::string(kUsageLine) +
+                                  "Try 'korvane-run --help' for more information.\n";
+
+std::string Runner() {
+  const char* folder = std::getenv("KORVANE_BIN_DIR");
+  return folder == nullptr ? "" : std::string(folder) + "/korvane-run";
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every "{ws}" of `text` replaced by the workspace folder.
+std::string Expand(std::string text, const std::string& workspace) {
+  for (std::size_t at = text.find("{ws}"); at != std::string::npos; at = text.find("{ws}", at)) {
+    text.replace(at, 4, workspace);
+    at += workspace.size();
+  }
+  return text;
+}
+
+// A temporary workspace: both block lists, Input/a.txt and a stale file in Output.
+class RunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Runner().empty()) << "KORVANE_BIN_DIR is not set";
+    std::string pattern = (fs::temp_directory_path() / "korvane-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    workspace_ = pattern;
+    Put("Replacement/ItemsToBeReplaced.txt", kItems);
+    Put("Replacement/Replacement.txt", kReplacement);
+    Put("Input/a.txt", kInput);
+    Put("Output/stale.txt", "left by an earlier run\r\n");
+  }
+  void TearDown() override { fs::remove_all(workspace_); }
+
+  void Put(const std::string& path, const std::string& bytes) const {
+    fs::create_directories((workspace_ / path).parent_path());
+    std::ofstream(workspace_ / path, std::ios::binary) << bytes;
+  }
+
+  ProcessResult Run(std::vector<std::string> arguments, const ProcessSetup& setup = {}) const {
+    for (std::string& argument : arguments) argument = Expand(argument, workspace_.string());
+    return RunProcess(Runner(), arguments, setup);
+  }
+
+  Files OutputFiles() const {
+    Files files;
+    for (const auto& entry : fs::directory_iterator(workspace_ / "Output")) {
+      files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return files;
+  }
+
+  // The names of Input in the file system's own order, the order of a run.
+  std::vector<std::string> InputListing() const {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir((workspace_ / "Input").c_str());
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
+  }
+
+  fs::path workspace_;
+};
+
+struct RunCase {
+  std::string name;
+  std::map<std::string, std::optional<std::string>> changes;  // nullopt removes the file
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+  Files output;  // what Output holds afterwards
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class RunnerCases : public RunnerTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunnerCases, Runs) {
+  const RunCase& c = GetParam();
+  for (const auto& [path, bytes] : c.changes) {
+    if (bytes) {
+      Put(path, *bytes);
+    } else {
+      fs::remove(workspace_ / path);
+    }
+  }
+  const fs::path settings = workspace_ / "Settings.txt";
+  const bool hadSettings = fs::exists(settings);
+  const std::string settingsBefore = ReadBytes(settings);
+
+  const ProcessResult result = Run(c.arguments);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.out, Expand(c.out, workspace_.string()));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+  EXPECT_EQ(OutputFiles(), c.output);
+  // The runner reads the settings and never writes them.
+  EXPECT_EQ(fs::exists(settings), hadSettings);
+  EXPECT_EQ(ReadBytes(settings), settingsBefore);
+}
+
+const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
+const Files kUpdated{{"a.txt", kOutput}};
+const std::string kRussianOff = "lang=RU\r\ndetails=0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerCases,
+    testing::Values(
+        RunCase{"EnglishWithDetailsByDefault", {}, {"{ws}"}, 0, kEnglishReport, "", kUpdated},
+        RunCase{"TrailingSeparator", {}, {"{ws}/"}, 0, kEnglishReport, "", kUpdated},
+        RunCase{"RussianFromSettings",
+                {{"Settings.txt", kRussianOff}}, {"{ws}"}, 0, kRussianShortReport, "", kUpdated},
+        RunCase{"OptionsOverrideSettings",
+                {{"Settings.txt", kRussianOff}},
+                {"--lang", "EN", "--details", "on", "{ws}"}, 0, kEnglishReport, "", kUpdated},
+        RunCase{"OptionsWithoutSettings",
+                {}, {"{ws}", "--details=off", "--lang=RU"}, 0, kRussianShortReport, "", kUpdated},
+        RunCase{"EnglishWithoutDetails",
+                {}, {"--details", "off", "{ws}"}, 0, kEnglishFile + kEnglishTotals, "", kUpdated},
+        RunCase{"OtherLanguageShowsOnlyFileLines",
+                {{"Settings.txt", "lang=de\r\ndetails=-1\r\n"}}, {"{ws}"}, 0, "1. a.txt\n", "",
+                kUpdated},
+        RunCase{"EmptyInput",
+                {{"Input/a.txt", std::nullopt}}, {"{ws}"}, 0,
+                kSeparatorBlock + "0 of 0 files were updated\n0 of 0 texts were found and replaced\n" +
+                    kSeparatorBlock,
+                "", {}},
+        RunCase{"MissingItemsFile",
+                {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"{ws}"}, 1, "",
+                "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". "
+                "No such file or directory\n",
+                {}},
+        RunCase{"BadDetailsInSettings",
+                {{"Settings.txt", "lang=RU\r\ndetails=maybe\r\n"}}, {"{ws}"}, 1, "",
+                "'maybe' is not a valid boolean value\n", kUntouched},
+        // The settings file is read even when both options are given.
+        RunCase{"BadSettingsDespiteOptions",
+                {{"Settings.txt", "details=maybe\r\n"}},
+                {"--lang", "EN", "--details", "on", "{ws}"}, 1, "",
+                "'maybe' is not a valid boolean value\n", kUntouched},
+        RunCase{"EmptyLineInSettings",
+                {{"Settings.txt", "lang=RU\r\n\r\n"}}, {"{ws}"}, 1, "", "Range check error\n",
+                kUntouched},
+        RunCase{"UnknownOption",
+                {}, {"--colour", "{ws}"}, 2, "", "korvane-run: unknown option '--colour'\n" + kBadUsageTail,
+                kUntouched},
+        RunCase{"BadDetailsOption",
+                {}, {"--details", "yes", "{ws}"}, 2, "",
+                "korvane-run: --details takes on or off, not 'yes'\n" + kBadUsageTail, kUntouched},
+        RunCase{"TwoWorkspaces",
+                {}, {"{ws}", "{ws}"}, 2, "", "korvane-run: more than one WORKSPACE: '{ws}'\n" + kBadUsageTail,
+                kUntouched},
+        RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
+        RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST_F(RunnerTest, NumbersFilesInListingOrder) {
+  Put("Input/a.txt", "old two\nold one\n");  // both blocks
+  Put("Input/b.txt", "neither\n");
+  const std::vector<std::string> listing = InputListing();
+  ASSERT_EQ(listing.size(), 2u);
+  const std::string a = listing[0] == "a.txt" ? "1" : "2";
+  const std::string b = listing[0] == "a.txt" ? "2" : "1";
+  const std::string aLines = a + ". a.txt\n    1 - found & replaced\n    2 - found & replaced\n";
+  const std::string bLines = b + ". b.txt\n    1 - not\n    2 - not\n";
+  const ProcessResult result = Run({"{ws}"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, (a == "1" ? aLines + bLines : bLines + aLines) + kSeparatorBlock +
+                            "1 of 2 files were updated\n2 of 4 texts were found and replaced\n" +
+                            kSeparatorBlock + "Fully updated files:\n\n" + a + ". a.txt\n" +
+                            kSeparatorBlock + "No updated files:\n\n" + b + ". b.txt\n" +
+                            kSeparatorBlock);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(OutputFiles(), (Files{{"a.txt", "new two\r\nnew one\r\n"}}));
+}
+
+TEST_F(RunnerTest, RunErrorKeepsTheLinesOfFinishedFiles) {
+  fs::create_directory(workspace_ / "Input" / "sub");
+  const bool fileFirst = InputListing()[0] == "a.txt";
+  const ProcessResult result = Run({"{ws}"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, fileFirst ? kEnglishFile : "");
+  EXPECT_EQ(result.err, Expand("Cannot open file \"{ws}/Input/sub\". Is a directory\n",
+                               workspace_.string()));
+  EXPECT_EQ(OutputFiles(), fileFirst ? kUpdated : Files{});
+}
+
+// Without ignoring SIGXFSZ a file-size limit kills the runner with no message at all.
+TEST_F(RunnerTest, FileSizeLimitIsAStreamWriteError) {
+  Put("Input/a.txt", "old one\n" + std::string(4096, 'x') + "\n");
+  ProcessSetup setup;
+  setup.fileSizeLimit = 1024;
+  const ProcessResult result = Run({"{ws}"}, setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Stream write error\n");
+  EXPECT_EQ(OutputFiles(), Files{});
+}
+
+TEST_F(RunnerTest, UnwritableStandardOutputFailsAfterTheRun) {
+  ProcessSetup setup;
+  setup.stdoutPath = "/dev/full";
+  const ProcessResult result = Run({"{ws}"}, setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Cannot write to standard output. No space left on device\n");
+  EXPECT_EQ(OutputFiles(), kUpdated);
+}
+
+TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
+  const fs::path copy = workspace_ / "korvane-run";
+  fs::copy_file(Runner(), copy);
+  const ProcessResult result = RunProcess(copy.string(), {});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kEnglishReport);
+  EXPECT_EQ(OutputFiles(), kUpdated);
+}
+
+TEST_F(RunnerTest, BoldLinesOnATerminal) {
+  ProcessSetup setup;
+  setup.stdoutIsTerminal = true;
+  setup.unsetEnv = {"NO_COLOR"};
+  const ProcessResult result = Run({"{ws}"}, setup);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kEnglishFile + kSeparatorBlock +
+                            "\x1b[1m1 of 1 files were updated\x1b[0m\n"
+                            "\x1b[1m1 of 2 texts were found and replaced\x1b[0m\n" +
+                            kSeparatorBlock + "\x1b[1mPartially updated files:\x1b[0m\n\n1. a.txt\n" +
+                            kSeparatorBlock);
+
+  setup.setEnv = {{"NO_COLOR", "1"}};
+  EXPECT_EQ(Run({"{ws}"}, setup).out, kEnglishReport);
+}
+
+}  // namespace
+}  // namespace korvane
