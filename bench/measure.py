@@ -26,8 +26,9 @@ MIB = 1 << 20
 
 
 class Result:
-    def __init__(self, seconds, peak_kib, capped):
+    def __init__(self, seconds, cpu_seconds, peak_kib, capped):
         self.seconds = seconds
+        self.cpu_seconds = cpu_seconds  # user + system: less sensitive to other load than wall time
         self.peak_kib = peak_kib
         self.capped = capped
 
@@ -67,11 +68,12 @@ def run_timed(command, output_folder, cap, stdout_path=os.devnull):
         child.returncode = os.waitstatus_to_exitcode(status)
         stderr.seek(0)
         errors = stderr.read().decode(errors="replace")
+    cpu = usage.ru_utime + usage.ru_stime
     if killed.is_set():
-        return Result(cap, usage.ru_maxrss, True)
+        return Result(cap, cpu, usage.ru_maxrss, True)
     if child.returncode != 0:
         sys.exit(f"measure: {' '.join(command)} failed with status {child.returncode}:\n{errors}")
-    return Result(seconds, usage.ru_maxrss, False)
+    return Result(seconds, cpu, usage.ru_maxrss, False)
 
 
 def same_folders(a, b):
@@ -167,6 +169,8 @@ def measure(name, folder, args):
         "korvane_min": min(r.seconds for r in results["korvane"]),
         "korvane_max": max(r.seconds for r in results["korvane"]),
         "floor": median("floor"),
+        "korvane_cpu": statistics.median(r.cpu_seconds for r in results["korvane"]),
+        "floor_cpu": statistics.median(r.cpu_seconds for r in results["floor"]),
         "peer": statistics.median(r.seconds for r in peer_runs),
         "peer_capped": any(r.capped for r in peer_runs),
         "peer_runs": len(results["peer"]),
@@ -256,7 +260,8 @@ def main():
     print(text)
     details = "\n".join(
         f"- {row['name'].upper()}: korvane-run {format_seconds(row['korvane_min'])} to "
-        f"{format_seconds(row['korvane_max'])} over {args.runs} runs; "
+        f"{format_seconds(row['korvane_max'])} over {args.runs} runs; CPU (user + sys) medians: "
+        f"korvane-run {format_seconds(row['korvane_cpu'])}, floor {format_seconds(row['floor_cpu'])}; "
         f"peer runs timed: {row['peer_runs']}; report: {'; '.join(row['totals'])}"
         for row in rows)
     print(details)
