@@ -46,11 +46,11 @@ std::int64_t ReplayWalk(const RunPlan& plan, const std::vector<std::int64_t>& fi
   return found;
 }
 
-// Writes the file's lines with each marked stretch replaced: a block's new text goes in once, at
-// the first line its id marks, and every other line it marks is dropped. Every line ends in CR LF.
-void WriteReplaced(const std::string& outputPath, std::string_view text, const RunPlan& plan,
-                   const LineMarks& marks) {
-  AtomicFileWriter output(outputPath);
+// Hands `write` the file's lines with each marked stretch replaced: a block's new text goes in
+// once, at the first line its id marks, and every other line it marks is dropped. Every line ends
+// in CR LF.
+template <typename Write>
+void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks, Write write) {
   std::vector<bool> emitted(plan.Blocks.size(), false);
   auto stretch = marks.Stretches().begin();
   const auto noMore = marks.Stretches().end();
@@ -59,22 +59,42 @@ void WriteReplaced(const std::string& outputPath, std::string_view text, const R
   for (std::string_view line; scanner.Next(line); ++lineNumber) {
     if (stretch != noMore && lineNumber >= stretch->second.end) ++stretch;
     if (stretch == noMore || lineNumber < stretch->first) {
-      output.Write(line);
-      output.Write("\r\n");
+      write(line);
+      write("\r\n");
     } else if (!emitted[stretch->second.block]) {
       emitted[stretch->second.block] = true;
-      output.Write(plan.Blocks[stretch->second.block].Replacement);
+      write(plan.Blocks[stretch->second.block].Replacement);
     }
   }
-  output.Commit();
+}
+
+void WriteOutput(const std::string& path, const std::string& name, std::string_view text,
+                 const RunPlan& plan, const LineMarks& marks, const RunOptions& options) {
+  if (!options.OutputWritten) {
+    AtomicFileWriter output(path);
+    BuildReplaced(text, plan, marks, [&output](std::string_view bytes) { output.Write(bytes); });
+    output.Commit();
+    return;
+  }
+  std::string bytes;
+  BuildReplaced(text, plan, marks, [&bytes](std::string_view piece) { bytes += piece; });
+  if (!options.DryRun) {
+    AtomicFileWriter output(path);
+    output.Write(bytes);
+    output.Commit();
+  }
+  options.OutputWritten(name, text, bytes);
 }
 
 }  // namespace
 
-void RunReplacement(const std::string& workspaceFolder, RunListener& listener) {
+void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
+                    const RunOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
-  CheckOutputFolder(paths);
-  ClearFolder(paths.OutputFolder, kEveryName);
+  if (!options.DryRun) {
+    CheckOutputFolder(paths);
+    ClearFolder(paths.OutputFolder, kEveryName);
+  }
   LineList entries;
   ListFolder(paths.InputFolder, kEveryName, entries);
   BlockList items;
@@ -94,7 +114,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener) {
     LineMarks marks;
     totals.BlocksFound += ReplayWalk(plan, finder.FindFirst(text), marks, listener);
     if (!marks.Empty()) {
-      WriteReplaced(paths.OutputFolder + entries[i], text, plan, marks);
+      WriteOutput(paths.OutputFolder + entries[i], entries[i], text, plan, marks, options);
       ++totals.FilesUpdated;
     }
     listener.FileFinished();

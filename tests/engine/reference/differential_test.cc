@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,10 +139,29 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     fs::remove_all(root);
     RandomWorkspace(seed).WriteTo(root);
     const Outcome expected = RunOnce(root, reference::RunReplacementLiterally);
-    const Outcome actual = RunOnce(root, RunReplacement);
+    const Outcome actual = RunOnce(
+        root, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
     ASSERT_EQ(expected.transcript, actual.transcript) << "seed " << seed;
     ASSERT_EQ(expected.error, actual.error) << "seed " << seed;
     ASSERT_EQ(expected.output, actual.output) << "seed " << seed;
+
+    // A dry run reports the same and hands over the same bytes, while Output keeps what the real
+    // run left there.
+    std::map<std::string, std::string> wouldWrite;
+    RunOptions dryRun;
+    dryRun.DryRun = true;
+    dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
+      wouldWrite[name] = std::string(bytes);
+    };
+    const Outcome dry = RunOnce(root, [&dryRun](const std::string& folder, RunListener& listener) {
+      RunReplacement(folder, listener, dryRun);
+    });
+    ASSERT_EQ(expected.transcript, dry.transcript) << "seed " << seed;
+    ASSERT_EQ(expected.error, dry.error) << "seed " << seed;
+    ASSERT_EQ(expected.output, dry.output) << "seed " << seed;
+    if (expected.error.empty()) {
+      ASSERT_EQ(expected.output, wouldWrite) << "seed " << seed;
+    }
   }
   fs::remove_all(root);
 }
