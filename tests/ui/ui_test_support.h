@@ -1,0 +1,61 @@
+// Helpers shared by the window layer's tests: a temporary workspace, message boxes that record
+// instead of blocking, and a transcript of the results pane.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QStringList>
+#include <QTest>
+
+#include "ui/message_boxes.h"
+
+class QPlainTextEdit;
+
+namespace korvane {
+
+// Records what would have been shown; never opens a box.
+class RecordingBoxes : public MessageBoxes {
+ public:
+  void ShowError(const std::string& text) override { Errors.push_back(text); }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+
+  std::vector<std::string> Errors;
+  std::vector<std::string> Messages;
+};
+
+// A workspace folder of its own, with Input, Output and Replacement, removed with all it holds
+// at the end (file names need not be UTF-8, and files may be read-only).
+class TempWorkspace {
+ public:
+  TempWorkspace();
+  ~TempWorkspace();
+  TempWorkspace(const TempWorkspace&) = delete;
+  TempWorkspace& operator=(const TempWorkspace&) = delete;
+
+  const std::string& Folder() const { return folder_; }
+  // The full path of `relative` ("Input/a.txt"), which may hold any bytes.
+  std::string PathOf(const std::string& relative) const;
+  void Write(const std::string& relative, const std::string& bytes) const;
+  // The file's bytes, or nothing when it does not exist.
+  std::optional<std::string> Read(const std::string& relative) const;
+
+ private:
+  std::string folder_;
+};
+
+// The pane's text line by line, bold lines as "<b>text</b>". A pane that ends with a line break
+// gives an empty last entry.
+QStringList PaneTranscript(const QPlainTextEdit& pane);
+
+// UTF-8 literals as a QStringList, to compare with a transcript.
+QStringList Lines(std::initializer_list<const char*> lines);
+
+}  // namespace korvane
+
+namespace QTest {
+// Failure messages show a file's bytes, escaped, or that there is no file.
+template <>
+char* toString(const std::optional<std::string>& bytes);
+}  // namespace QTest

@@ -1,0 +1,93 @@
+#include "ui/byte_text.h"
+
+#include <array>
+
+namespace korvane {
+namespace {
+
+// Windows-1251 from 0x80 to 0xBF; 0xC0..0xFF are А..я in Unicode order.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    u'\u0402', u'\u0403', u'\u201A', u'\u0453', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u20AC', u'\u2030', u'\u0409', u'\u2039', u'\u040A', u'\u040C', u'\u040B', u'\u040F',
+    u'\u0452', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\uFFFD', u'\u2122', u'\u0459', u'\u203A', u'\u045A', u'\u045C', u'\u045B', u'\u045F',
+    u'\u00A0', u'\u040E', u'\u045E', u'\u0408', u'\u00A4', u'\u0490', u'\u00A6', u'\u00A7',
+    u'\u0401', u'\u00A9', u'\u0404', u'\u00AB', u'\u00AC', u'\u00AD', u'\u00AE', u'\u0407',
+    u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
+    u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
+};
+
+// `byte` is 0x80 or above.
+char16_t Cp1251Character(unsigned char byte) {
+  if (byte >= 0xC0) return static_cast<char16_t>(0x0410 + (byte - 0xC0));
+  return kCp1251High[byte - 0x80];
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` and its code point, or 0
+// when the first byte starts none (overlong forms, surrogates and values past U+10FFFF included).
+int Utf8Sequence(std::string_view bytes, char32_t& codePoint) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  int length = 0;
+  unsigned char low = 0x80;  // the range the second byte must fall in
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < static_cast<std::size_t>(length) || at(1) < low || at(1) > high) return 0;
+  for (int i = 1; i < length; ++i) {
+    if (!IsContinuation(at(i))) return 0;
+    codePoint = (codePoint << 6) | (at(i) & 0x3F);
+  }
+  return length;
+}
+
+}  // namespace
+
+QString BytesToText(std::string_view bytes) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  while (!bytes.empty()) {
+    // Runs of ASCII, the bulk of every report, go in one step.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+      text.append(QLatin1StringView(bytes.data(), static_cast<qsizetype>(ascii)));
+      bytes.remove_prefix(ascii);
+      continue;
+    }
+    const unsigned char byte = static_cast<unsigned char>(bytes.front());
+    char32_t codePoint = 0;
+    const int length = Utf8Sequence(bytes, codePoint);
+    if (length == 0) {
+      text.append(QChar(Cp1251Character(byte)));
+      bytes.remove_prefix(1);
+      continue;
+    }
+    if (QChar::requiresSurrogates(codePoint)) {
+      text.append(QChar(QChar::highSurrogate(codePoint)));
+      text.append(QChar(QChar::lowSurrogate(codePoint)));
+    } else {
+      text.append(QChar(static_cast<char16_t>(codePoint)));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(length));
+  }
+  return text;
+}
+
+}  // namespace korvane

@@ -1,0 +1,41 @@
+#include "ui/message_boxes.h"
+
+#include <QMessageBox>
+
+#include "ui/byte_text.h"
+
+namespace korvane {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text) {
+  QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(text), QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
+void WidgetMessageBoxes::ShowError(const std::string& text) {
+  ShowBox(QMessageBox::Critical, text);
+}
+
+void WidgetMessageBoxes::ShowMessage(const std::string& text) {
+  ShowBox(QMessageBox::NoIcon, text);
+}
+
+std::string ErrorBoxText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+void ShowCurrentError(MessageBoxes& boxes) {
+  std::string message;
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+  }
+  boxes.ShowError(ErrorBoxText(std::move(message)));
+}
+
+}  // namespace korvane
