@@ -1,0 +1,29 @@
+#include "tests/engine/reference/literal_lines.h"
+
+#include <cstddef>
+
+namespace korvane::reference {
+namespace {
+
+bool EndsLine(char byte) { return byte == '\r' || byte == '\n' || byte == '\0'; }
+
+}  // namespace
+
+LineList SplitLinesLiterally(std::string_view bytes) {
+  LineList lines;
+  const std::size_t end = bytes.size();
+  std::size_t position = 0;
+  while (position != end && bytes[position] != '\0') {
+    std::string line;
+    while (position != end && !EndsLine(bytes[position])) {
+      line += bytes[position];
+      ++position;
+    }
+    lines.push_back(line);
+    if (position != end && bytes[position] == '\r') ++position;
+    if (position != end && bytes[position] == '\n') ++position;
+  }
+  return lines;
+}
+
+}  // namespace korvane::reference

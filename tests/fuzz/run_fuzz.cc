@@ -1,0 +1,124 @@
+// The real run against the literal model over one workspace decoded from the bytes: the same
+// listener calls with the same totals, the same error and the same Output files, byte for byte.
+//
+// The bytes are cut at every '|': the first piece becomes ItemsToBeReplaced.txt, the second
+// Replacement.txt (missing when there is no second piece, which makes both runs fail), and each
+// further piece, up to six, an input file. '|' itself never reaches a file; every other byte,
+// CR, LF and NUL included, does.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/run.h"
+#include "tests/engine/reference/literal_run.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace korvane::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kPieceSeparator = '|';
+constexpr std::size_t kMostInputFiles = 6;
+
+class TranscriptListener : public RunListener {
+ public:
+  std::string transcript;
+  void RunStarted() override { transcript += "RunStarted\n"; }
+  void FileStarted(int number, const std::string& name) override {
+    transcript += "FileStarted " + std::to_string(number) + " " + name + "\n";
+  }
+  void BlockChecked(const std::string& id, bool found) override {
+    transcript += "BlockChecked [" + Escape(id) + "] " + (found ? "found" : "not") + "\n";
+  }
+  void FileFinished() override { transcript += "FileFinished\n"; }
+  void RunFinished(const RunTotals& t) override {
+    transcript += "RunFinished " + std::to_string(t.FilesUpdated) + " " +
+                  std::to_string(t.FilesTotal) + " " + std::to_string(t.BlocksFound) + " " +
+                  std::to_string(t.BlocksTotal) + "\n";
+  }
+};
+
+struct Outcome {
+  std::string transcript;
+  std::string error;  // the type and message of what the run threw
+  std::map<std::string, std::string> output;
+};
+
+std::string Show(const Outcome& outcome) {
+  std::string text = outcome.transcript + "error: " + outcome.error + "\n";
+  for (const auto& [name, bytes] : outcome.output) {
+    text += "Output/" + name + ":\n" + Escape(bytes) + "\n";
+  }
+  return text;
+}
+
+template <typename Run>
+Outcome RunOnce(const fs::path& workspace, Run run) {
+  Outcome outcome;
+  TranscriptListener listener;
+  try {
+    run(workspace.string(), listener);
+  } catch (const std::exception& error) {
+    outcome.error = std::string(typeid(error).name()) + ": " + error.what();
+  }
+  outcome.transcript = listener.transcript;
+  for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
+    outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
+  }
+  return outcome;
+}
+
+std::vector<std::string_view> Pieces(std::string_view bytes) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t separator = bytes.find(kPieceSeparator, start);
+    pieces.push_back(bytes.substr(start, separator - start));
+    if (separator == std::string_view::npos) return pieces;
+    start = separator + 1;
+  }
+}
+
+void WriteWorkspace(const fs::path& root, std::string_view bytes) {
+  fs::remove_all(root);
+  fs::create_directories(root / "Input");
+  fs::create_directories(root / "Output");
+  fs::create_directories(root / "Replacement");
+  const std::vector<std::string_view> pieces = Pieces(bytes);
+  WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", pieces[0]);
+  if (pieces.size() > 1) WriteBytes(root / "Replacement" / "Replacement.txt", pieces[1]);
+  for (std::size_t i = 2; i < pieces.size() && i < 2 + kMostInputFiles; ++i) {
+    WriteBytes(root / "Input" / ("f" + std::to_string(i - 1)), pieces[i]);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  korvane::fuzz::SetUpProcess("run");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvane;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::filesystem::path workspace = fuzz::ScratchFolder() / "workspace";
+  fuzz::WriteWorkspace(workspace, bytes);
+  const fuzz::Outcome expected = fuzz::RunOnce(workspace, reference::RunReplacementLiterally);
+  const fuzz::Outcome actual = fuzz::RunOnce(
+      workspace, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
+  if (actual.transcript != expected.transcript || actual.error != expected.error ||
+      actual.output != expected.output) {
+    fuzz::Fail("the run differs from the literal model on\n" + fuzz::Escape(bytes) +
+               "\n---- literal model ----\n" + fuzz::Show(expected) + "---- run ----\n" +
+               fuzz::Show(actual));
+  }
+  return 0;
+}
