@@ -78,6 +78,15 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Reads what is there, up to `size` bytes; 0 at the end of the file.
+std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& path) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) ThrowCannotOpen(path, SystemErrorText(errno));
+  }
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -91,20 +100,18 @@ std::string ReadWholeFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
 
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew meanwhile
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowCannotOpen(path, SystemErrorText(errno));
-    }
+  while (filled < bytes.size()) {
+    const std::size_t got = ReadSome(fd, bytes.data() + filled, bytes.size() - filled, path);
     if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+    filled += got;
   }
   bytes.resize(filled);
+  // The size was known, so this probe normally just finds the end; a file that grew meanwhile is
+  // read on to its new end.
+  char more[4096];
+  while (const std::size_t got = ReadSome(fd, more, sizeof more, path)) bytes.append(more, got);
   return bytes;
 }
 

@@ -31,11 +31,13 @@ class LineScanner {
 
  private:
   static const char* EndOfText(std::string_view bytes) {
+    if (bytes.empty()) return bytes.data();  // memchr must not see the null data of an empty view
     const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
     return nul ? static_cast<const char*>(nul) : bytes.data() + bytes.size();
   }
 
   const char* Find(const char* from, char byte) const {
+    if (from == end_) return end_;
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end_ - from));
     return found ? static_cast<const char*>(found) : end_;
   }
