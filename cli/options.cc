@@ -1,15 +1,19 @@
 #include "cli/options.h"
 
 #include <string_view>
+#include <utility>
 
 #include "engine/platform.h"
 
 namespace korvane {
 
-const char* const kUsageLine = "Usage: korvane-run [--lang CODE] [--details on|off] [WORKSPACE]\n";
+const char* const kUsageLine =
+    "Usage: korvane-run [--lang CODE] [--details on|off] [--dry-run] [--diff] [--explain]\n"
+    "                   [--json] [--check] [WORKSPACE]\n";
 
 const char* const kHelpText =
-    "Usage: korvane-run [--lang CODE] [--details on|off] [WORKSPACE]\n"
+    "Usage: korvane-run [--lang CODE] [--details on|off] [--dry-run] [--diff] [--explain]\n"
+    "                   [--json] [--check] [WORKSPACE]\n"
     "\n"
     "Runs one replacement over WORKSPACE: empties WORKSPACE/Output, replaces the blocks of\n"
     "Replacement/ItemsToBeReplaced.txt by those of Replacement/Replacement.txt in every file of\n"
@@ -20,14 +24,30 @@ const char* const kHelpText =
     "                     numbered file lines (default: from Settings.txt, else EN)\n"
     "  --details on|off   list the fully, partially and not updated files after the totals\n"
     "                     (default: from Settings.txt, else on)\n"
+    "  --dry-run          run and report as usual, but neither empty nor write Output; the\n"
+    "                     totals count the files that would be written\n"
+    "  --diff             after the report, a unified diff (3 lines of context) of every file\n"
+    "                     written or, with --dry-run, that would be written; lines are compared\n"
+    "                     with their line breaks, shown as <CR><LF>, <LF> or <CR> where the two\n"
+    "                     sides end lines differently\n"
+    "  --explain          under every block not found in a file, a hint why: near matches that\n"
+    "                     differ in trailing blanks, letter case or tabs against spaces, else the\n"
+    "                     longest run of the block's first lines found in the file\n"
+    "  --json             print one JSON document instead of the report; a name or id that is\n"
+    "                     not valid UTF-8 shows each bad byte as U+FFFD and gets a companion\n"
+    "                     member (name_hex, id_hex, error_hex) with all its bytes in hex\n"
+    "  --check            do not run: check both block list files and print one line per\n"
+    "                     finding (file:line: what); Output is not touched\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n"
     "\n"
     "WORKSPACE/Settings.txt is read, never written. Bold report lines are shown in bold on a\n"
-    "terminal unless NO_COLOR is set.\n"
+    "terminal unless NO_COLOR is set. When standard error is a terminal and the run takes longer\n"
+    "than half a second, a progress line is shown there (never with --json).\n"
     "\n"
     "Exit status: 0 after a completed run, 1 when the run or the settings failed (the message is\n"
-    "on standard error), 2 for bad usage.\n";
+    "on standard error), 2 for bad usage. With --check: 0 without findings, 1 with findings or\n"
+    "when a block list file cannot be read.\n";
 
 namespace {
 
@@ -35,6 +55,31 @@ bool ParseOnOff(const std::string& value) {
   if (value == "on") return true;
   if (value == "off") return false;
   throw UsageError("--details takes on or off, not '" + value + "'");
+}
+
+// The member that a flag without a value sets, or null for any other argument.
+bool* FlagOf(RunnerOptions& options, const std::string& argument) {
+  if (argument == "--dry-run") return &options.DryRun;
+  if (argument == "--diff") return &options.Diff;
+  if (argument == "--explain") return &options.Explain;
+  if (argument == "--json") return &options.Json;
+  if (argument == "--check") return &options.Check;
+  return nullptr;
+}
+
+// Throws UsageError when `options` asks for two things that exclude each other.
+void CheckCombination(const RunnerOptions& options) {
+  const std::pair<bool, const char*> runOutputs[] = {{options.DryRun, "--dry-run"},
+                                                     {options.Diff, "--diff"},
+                                                     {options.Explain, "--explain"},
+                                                     {options.Json, "--json"}};
+  for (const auto& [given, name] : runOutputs) {
+    if (options.Check && given) {
+      throw UsageError(std::string("--check cannot be combined with ") + name);
+    }
+  }
+  if (options.Json && options.Diff) throw UsageError("--json cannot be combined with --diff");
+  if (options.Json && options.Explain) throw UsageError("--json cannot be combined with --explain");
 }
 
 }  // namespace
@@ -63,6 +108,10 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
       options.Version = true;
       continue;
     }
+    if (bool* flag = FlagOf(options, argument)) {
+      *flag = true;
+      continue;
+    }
     // The options with a value, as "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
@@ -83,6 +132,7 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
       options.Details = ParseOnOff(value);
     }
   }
+  CheckCombination(options);
   return options;
 }
 

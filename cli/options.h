@@ -18,6 +18,11 @@ struct RunnerOptions {
   std::optional<std::string> Workspace;  // WORKSPACE, trailing separators removed
   bool Help = false;                     // --help, -h
   bool Version = false;                  // --version
+  bool DryRun = false;                   // --dry-run: Output is neither emptied nor written
+  bool Diff = false;                     // --diff: a unified diff per output file after the report
+  bool Explain = false;                  // --explain: a hint under every block not found
+  bool Json = false;                     // --json: one JSON document instead of the report
+  bool Check = false;                    // --check: findings about the block list files, no run
 };
 
 // A command line that can't be understood; the message names the problem.
@@ -28,7 +33,9 @@ class UsageError : public std::runtime_error {
 
 // Parses the arguments that follow the program name. Options may come in any order, also after
 // WORKSPACE, as "--lang RU" or "--lang=RU"; "--" ends the options. Throws UsageError for an unknown
-// option, a missing or bad value, an empty or a second WORKSPACE.
+// option, a missing or bad value, an empty or a second WORKSPACE, and for options that exclude each
+// other: --check with any option of a run's output (--dry-run, --diff, --explain, --json), and
+// --json with --diff or --explain.
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
 
 // `path` without the separators at its end, except that a path of separators only stays "/".

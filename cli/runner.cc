@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
+#include "cli/block_check.h"
 #include "cli/options.h"
 #include "cli/stdout_pane.h"
+#include "cli/unified_diff.h"
 #include "engine/fatal_stop.h"
+#include "engine/file_io.h"
 #include "engine/platform.h"
 #include "engine/run.h"
 #include "engine/settings_file.h"
@@ -28,10 +32,14 @@ void ReportError(const std::string& message) {
   std::fflush(stderr);
 }
 
-// Runs one replacement over the workspace that `options` names, reporting to `pane`.
+std::string WorkspaceOf(const RunnerOptions& options) {
+  return options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
+}
+
+// Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
+// --diff prints the diff of every output file after the report.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
-  const std::string workspace =
-      options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
+  const std::string workspace = WorkspaceOf(options);
   // The same start as the window's: built-in defaults, then whatever Settings.txt says.
   LanguageCode language = "EN";
   bool details = true;
@@ -39,9 +47,37 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   if (options.Language) language = *options.Language;
   if (options.Details) details = *options.Details;
 
+  RunOptions runOptions;
+  runOptions.DryRun = options.DryRun;
+  LineList diffs;
+  if (options.Diff) {
+    runOptions.OutputWritten = [&diffs](const std::string& name, std::string_view input,
+                                        std::string_view output) {
+      const LineList diff = UnifiedFileDiff(name, input, output);
+      diffs.insert(diffs.end(), diff.begin(), diff.end());
+    };
+  } else if (options.DryRun) {
+    // RunReplacement streams output files straight to disk, dry run or not, unless someone
+    // takes their bytes; an empty taker keeps a dry run from writing.
+    runOptions.OutputWritten = [](const std::string&, std::string_view, std::string_view) {};
+  }
   RunReport report(pane, language, details);
-  RunReplacement(workspace, report);
+  RunReplacement(workspace, report, runOptions);
+  for (const std::string& line : diffs) pane.AddLine(line);
   pane.Finish();
+}
+
+// --check: prints the findings about both block list files, or "No findings", and returns the
+// exit status.
+int CheckWorkspace(const RunnerOptions& options) {
+  const WorkspacePaths paths = MakeWorkspacePaths(WorkspaceOf(options));
+  const LineList findings =
+      CheckBlockFiles(ReadWholeFile(paths.ItemsFile), ReadWholeFile(paths.ReplacementFile));
+  StdoutPane pane(stdout, false);
+  for (const std::string& finding : findings) pane.AddLine(finding);
+  if (findings.empty()) pane.AddLine("No findings");
+  pane.Finish();
+  return findings.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -72,6 +108,7 @@ int RunnerMain(int argc, char** argv) {
 
   StdoutPane pane(stdout, WantsBold(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")));
   try {
+    if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);
   } catch (const std::exception& error) {
     ReportError(error.what());

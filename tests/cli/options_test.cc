@@ -25,6 +25,11 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   if (options.Workspace) text += " ws=" + *options.Workspace;
   if (options.Help) text += " help";
   if (options.Version) text += " version";
+  if (options.DryRun) text += " dry-run";
+  if (options.Diff) text += " diff";
+  if (options.Explain) text += " explain";
+  if (options.Json) text += " json";
+  if (options.Check) text += " check";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -46,6 +51,9 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--help"}, "help"},
       {{"-h", "ws"}, "ws=ws help"},
       {{"--version"}, "version"},
+      {{"--dry-run", "--diff", "--explain", "ws"}, "ws=ws dry-run diff explain"},
+      {{"ws", "--json", "--dry-run"}, "ws=ws dry-run json"},
+      {{"--check", "--lang", "RU", "ws"}, "lang=RU ws=ws check"},
       // Trailing separators go, but the root stays the root.
       {{"ws/"}, "ws=ws"},
       {{"/srv/ws//"}, "ws=/srv/ws"},
@@ -61,6 +69,13 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--details=ON"}, "error: --details takes on or off, not 'ON'"},
       {{"a", "b"}, "error: more than one WORKSPACE: 'b'"},
       {{""}, "error: WORKSPACE is empty"},
+      {{"--dry-run=yes"}, "error: unknown option '--dry-run=yes'"},
+      {{"--check", "--dry-run"}, "error: --check cannot be combined with --dry-run"},
+      {{"--diff", "--check"}, "error: --check cannot be combined with --diff"},
+      {{"--check", "--explain"}, "error: --check cannot be combined with --explain"},
+      {{"--json", "--check"}, "error: --check cannot be combined with --json"},
+      {{"--json", "--diff"}, "error: --json cannot be combined with --diff"},
+      {{"--explain", "--json"}, "error: --json cannot be combined with --explain"},
   };
   for (const Case& c : cases) {
     std::string shown;

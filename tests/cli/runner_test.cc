@@ -152,6 +152,13 @@ TEST_P(RunnerCases, Runs) {
 const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
 const Files kUpdated{{"a.txt", kOutput}};
 const std::string kRussianOff = "lang=RU\r\ndetails=0\r\n";
+// kInput against kOutput: every line changed, its ending too.
+const std::string kDiff =
+    "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-keep<LF>\n-old one<LF>\n-end\n"
+    "\\ No newline at end of file\n+keep<CR><LF>\n+new one<CR><LF>\n+end<CR><LF>\n";
+const std::string kNoReplacementFile =
+    "Cannot open file \"{ws}/Replacement/Replacement.txt\". No such file or directory\n";
+const std::string kItemsWithoutEnd = "UPDATE_BEGIN_1\r\nold one\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerCases,
@@ -199,6 +206,45 @@ INSTANTIATE_TEST_SUITE_P(
                 "korvane-run: --details takes on or off, not 'yes'\n" + kBadUsageTail, kUntouched},
         RunCase{"TwoWorkspaces",
                 {}, {"{ws}", "{ws}"}, 2, "", "korvane-run: more than one WORKSPACE: '{ws}'\n" + kBadUsageTail,
+                kUntouched},
+        // Nothing takes the output bytes without --diff, and still nothing may be written.
+        RunCase{"DryRunLeavesOutputAlone",
+                {}, {"--dry-run", "{ws}"}, 0, kEnglishReport, "", kUntouched},
+        RunCase{"DryRunInRussian",
+                {{"Settings.txt", kRussianOff}}, {"{ws}", "--dry-run"}, 0, kRussianShortReport, "",
+                kUntouched},
+        RunCase{"DryRunFailsLikeARun",
+                {{"Replacement/Replacement.txt", std::nullopt}}, {"--dry-run", "{ws}"}, 1, "",
+                kNoReplacementFile,
+                kUntouched},
+        RunCase{"DiffAfterTheReport",
+                {}, {"--diff", "{ws}"}, 0, kEnglishReport + kDiff, "", kUpdated},
+        RunCase{"DiffOfADryRun", {}, {"--dry-run", "--diff", "{ws}"}, 0, kEnglishReport + kDiff, "",
+                kUntouched},
+        RunCase{"DiffOnlyOfWrittenFiles",
+                {{"Input/a.txt", "nothing to replace\n"}}, {"--diff", "--details=off", "{ws}"}, 0,
+                "1. a.txt\n    1 - not\n    2 - not\n" + kSeparatorBlock +
+                    "0 of 1 files were updated\n0 of 2 texts were found and replaced\n" +
+                    kSeparatorBlock,
+                "", {}},
+        RunCase{"CheckWithoutFindings",
+                {}, {"--check", "{ws}"}, 0, "No findings\n", "", kUntouched},
+        RunCase{"CheckWithFindings",
+                {{"Replacement/ItemsToBeReplaced.txt", kItemsWithoutEnd}}, {"--check", "{ws}"}, 1,
+                "Replacement/ItemsToBeReplaced.txt:1: block 1 has no end marker; it runs to the "
+                "end of the file\n"
+                "Replacement/Replacement.txt:4: block 2 is never used: no block with this id is "
+                "looked for\n"
+                "Replacement/Replacement.txt: 2 blocks, but every file gets 1 block attempts, so "
+                "the total of texts found counts 2 per file\n",
+                "", kUntouched},
+        RunCase{"CheckWithoutABlockFile",
+                {{"Replacement/Replacement.txt", std::nullopt}}, {"{ws}", "--check"}, 1, "",
+                kNoReplacementFile,
+                kUntouched},
+        RunCase{"CheckIsNoRunOutput",
+                {}, {"--check", "--diff", "{ws}"}, 2, "",
+                "korvane-run: --check cannot be combined with --diff\n" + kBadUsageTail,
                 kUntouched},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),

@@ -1,0 +1,345 @@
+#include "cli/unified_diff.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace korvane {
+namespace {
+
+using Index = std::int64_t;
+
+// A part of the comparison still to be done: elements [aLow, aHigh) of A against [bLow, bHigh) of
+// B.
+struct Part {
+  Index aLow, aHigh, bLow, bHigh;
+};
+
+// Finds shortest edit scripts by Myers' O(ND) algorithm in linear space: the forward search from
+// the top-left corner and the backward search from the bottom-right corner each keep only the
+// furthest point reached on every diagonal (diagonal k holds the points with x - y == k), and
+// where they meet lies a point of a shortest path that splits the part in two. Instead of an edit
+// script it marks, per element, whether it is removed from A or added from B.
+class MyersDiff {
+ public:
+  MyersDiff(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+            std::size_t costLimit)
+      : a_(a),
+        b_(b),
+        costLimit_(static_cast<Index>(std::max<std::size_t>(costLimit, 1))),
+        offset_(static_cast<Index>(b.size()) + 1),
+        forward_(a.size() + b.size() + 3),
+        backward_(a.size() + b.size() + 3),
+        removed_(a.size(), false),
+        added_(b.size(), false) {}
+
+  std::vector<Edit> Run() {
+    // Parts are split until each is trivial; their order does not matter, since only marks result.
+    std::vector<Part> parts{{0, static_cast<Index>(a_.size()), 0, static_cast<Index>(b_.size())}};
+    while (!parts.empty()) {
+      Part part = parts.back();
+      parts.pop_back();
+      while (part.aLow < part.aHigh && part.bLow < part.bHigh && a_[part.aLow] == b_[part.bLow]) {
+        ++part.aLow;
+        ++part.bLow;
+      }
+      while (part.aLow < part.aHigh && part.bLow < part.bHigh &&
+             a_[part.aHigh - 1] == b_[part.bHigh - 1]) {
+        --part.aHigh;
+        --part.bHigh;
+      }
+      if (part.aLow == part.aHigh || part.bLow == part.bHigh) {
+        for (Index x = part.aLow; x < part.aHigh; ++x) removed_[x] = true;
+        for (Index y = part.bLow; y < part.bHigh; ++y) added_[y] = true;
+        continue;
+      }
+      const auto [x, y] = Split(part);
+      parts.push_back({part.aLow, x, part.bLow, y});
+      parts.push_back({x, part.aHigh, y, part.bHigh});
+    }
+    return Script();
+  }
+
+ private:
+  Index& Forward(Index k) { return forward_[static_cast<std::size_t>(k + offset_)]; }
+  Index& Backward(Index k) { return backward_[static_cast<std::size_t>(k + offset_)]; }
+
+  // A point (x, y) strictly inside `part` that lies on a shortest path through it, or past the
+  // cost limit, the point furthest from its corner that either search has reached. The part has
+  // no common first or last element and neither side is empty.
+  std::pair<Index, Index> Split(const Part& p) {
+    const Index lowest = p.aLow - p.bHigh;  // the diagonals that meet the part
+    const Index highest = p.aHigh - p.bLow;
+    const Index forwardMid = p.aLow - p.bLow;  // the diagonal each search starts on
+    const Index backwardMid = p.aHigh - p.bHigh;
+    const bool odd = ((forwardMid - backwardMid) & 1) != 0;
+    Index forwardMin = forwardMid, forwardMax = forwardMid;
+    Index backwardMin = backwardMid, backwardMax = backwardMid;
+    Forward(forwardMid) = p.aLow;
+    Backward(backwardMid) = p.aHigh;
+    constexpr Index kNone = std::numeric_limits<Index>::max();
+
+    for (Index cost = 1;; ++cost) {
+      // One more edit forward. A diagonal beyond the ones searched so far holds a value that is
+      // never chosen, so the neighbours of the outermost diagonals need no special case.
+      if (forwardMin > lowest) {
+        Forward(--forwardMin - 1) = -1;
+      } else {
+        ++forwardMin;
+      }
+      if (forwardMax < highest) {
+        Forward(++forwardMax + 1) = -1;
+      } else {
+        --forwardMax;
+      }
+      for (Index k = forwardMax; k >= forwardMin; k -= 2) {
+        const Index left = Forward(k - 1), above = Forward(k + 1);
+        Index x = left < above ? above : left + 1;
+        x = std::min({x, p.aHigh, p.bHigh + k});
+        Index y = x - k;
+        while (x < p.aHigh && y < p.bHigh && a_[x] == b_[y]) {
+          ++x;
+          ++y;
+        }
+        Forward(k) = x;
+        if (odd && backwardMin <= k && k <= backwardMax && Backward(k) <= x) return {x, y};
+      }
+      // One more edit backward.
+      if (backwardMin > lowest) {
+        Backward(--backwardMin - 1) = kNone;
+      } else {
+        ++backwardMin;
+      }
+      if (backwardMax < highest) {
+        Backward(++backwardMax + 1) = kNone;
+      } else {
+        --backwardMax;
+      }
+      for (Index k = backwardMax; k >= backwardMin; k -= 2) {
+        const Index left = Backward(k - 1), above = Backward(k + 1);
+        Index x = left < above ? left : above - 1;
+        x = std::max({x, p.aLow, p.bLow + k});
+        Index y = x - k;
+        while (x > p.aLow && y > p.bLow && a_[x - 1] == b_[y - 1]) {
+          --x;
+          --y;
+        }
+        Backward(k) = x;
+        if (!odd && forwardMin <= k && k <= forwardMax && x <= Forward(k)) return {x, y};
+      }
+      if (cost >= costLimit_)
+        return FurthestPoint(p, forwardMin, forwardMax, backwardMin, backwardMax);
+    }
+  }
+
+  // The point that took the searches furthest from their own corners. Neither search has reached
+  // the other's corner (they would have met), so the point lies strictly inside the part.
+  std::pair<Index, Index> FurthestPoint(const Part& p, Index forwardMin, Index forwardMax,
+                                        Index backwardMin, Index backwardMax) {
+    Index bestGain = -1;
+    std::pair<Index, Index> best;
+    for (Index k = forwardMin; k <= forwardMax; k += 2) {
+      const Index x = Forward(k), y = x - k;
+      const Index gain = (x - p.aLow) + (y - p.bLow);
+      if (gain > bestGain) {
+        bestGain = gain;
+        best = {x, y};
+      }
+    }
+    for (Index k = backwardMin; k <= backwardMax; k += 2) {
+      const Index x = Backward(k), y = x - k;
+      const Index gain = (p.aHigh - x) + (p.bHigh - y);
+      if (gain > bestGain) {
+        bestGain = gain;
+        best = {x, y};
+      }
+    }
+    return best;
+  }
+
+  std::vector<Edit> Script() const {
+    std::vector<Edit> script;
+    std::size_t x = 0, y = 0;
+    while (x < a_.size() || y < b_.size()) {
+      if (x < a_.size() && removed_[x]) {
+        script.push_back(Edit::Remove);
+        ++x;
+      } else if (y < b_.size() && added_[y]) {
+        script.push_back(Edit::Add);
+        ++y;
+      } else {
+        script.push_back(Edit::Keep);
+        ++x;
+        ++y;
+      }
+    }
+    return script;
+  }
+
+  const std::vector<std::uint32_t>& a_;
+  const std::vector<std::uint32_t>& b_;
+  const Index costLimit_;
+  const Index offset_;           // added to a diagonal to index forward_ and backward_
+  std::vector<Index> forward_;   // per diagonal: the largest x the forward search reached
+  std::vector<Index> backward_;  // per diagonal: the smallest x the backward search reached
+  std::vector<bool> removed_;
+  std::vector<bool> added_;
+};
+
+constexpr std::size_t kContext = 3;
+
+// The line break at the end of a line of SplitKeepingBreaks, empty for a last line without one.
+std::string_view BreakOf(std::string_view line) {
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
+    return line.substr(line.size() - 2);
+  if (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    return line.substr(line.size() - 1);
+  return {};
+}
+
+std::string_view ContentOf(std::string_view line) {
+  return line.substr(0, line.size() - BreakOf(line).size());
+}
+
+std::string VisibleBreak(std::string_view lineBreak) {
+  if (lineBreak == "\r\n") return "<CR><LF>";
+  if (lineBreak == "\n") return "<LF>";
+  if (lineBreak == "\r") return "<CR>";
+  return "";
+}
+
+// "-a,b" or "+c,d" of a hunk header: `start` counts from 0 and `count` lines follow it. As usual,
+// ",1" is left out and an empty range names the line before it.
+std::string Range(char sign, std::size_t start, std::size_t count) {
+  std::string text(1, sign);
+  text += std::to_string(count == 0 ? start : start + 1);
+  if (count != 1) text += "," + std::to_string(count);
+  return text;
+}
+
+struct Step {
+  Edit edit;
+  std::size_t oldLine;  // of the line the step consumes, or of the next old line for an Add
+  std::size_t newLine;  // likewise in the new file
+};
+
+std::vector<Step> Steps(const std::vector<Edit>& script) {
+  std::vector<Step> steps;
+  steps.reserve(script.size());
+  std::size_t oldLine = 0, newLine = 0;
+  for (const Edit edit : script) {
+    steps.push_back({edit, oldLine, newLine});
+    if (edit != Edit::Add) ++oldLine;
+    if (edit != Edit::Remove) ++newLine;
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::vector<Edit> DiffSequences(const std::vector<std::uint32_t>& a,
+                                const std::vector<std::uint32_t>& b, std::size_t costLimit) {
+  return MyersDiff(a, b, costLimit).Run();
+}
+
+std::vector<std::string_view> SplitKeepingBreaks(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      end = bytes.size();
+    } else {
+      end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output) {
+  if (input == output) return {"No difference in " + name};
+  const std::vector<std::string_view> oldLines = SplitKeepingBreaks(input);
+  const std::vector<std::string_view> newLines = SplitKeepingBreaks(output);
+
+  // Equal lines, breaks included, get equal symbols.
+  std::unordered_map<std::string_view, std::uint32_t> symbols;
+  auto symbolize = [&symbols](const std::vector<std::string_view>& lines) {
+    std::vector<std::uint32_t> sequence;
+    sequence.reserve(lines.size());
+    for (const std::string_view line : lines) {
+      sequence.push_back(
+          symbols.try_emplace(line, static_cast<std::uint32_t>(symbols.size())).first->second);
+    }
+    return sequence;
+  };
+  const std::vector<std::uint32_t> oldSymbols = symbolize(oldLines);
+  const std::vector<std::uint32_t> newSymbols = symbolize(newLines);
+  const std::vector<Step> steps = Steps(DiffSequences(oldSymbols, newSymbols));
+
+  LineList diff;
+  const bool sameContent = std::equal(
+      oldLines.begin(), oldLines.end(), newLines.begin(), newLines.end(),
+      [](std::string_view a, std::string_view b) { return ContentOf(a) == ContentOf(b); });
+  if (sameContent) diff.push_back("Only line endings differ in " + name);
+  diff.push_back("--- Input/" + name);
+  diff.push_back("+++ Output/" + name);
+
+  // Endings are worth showing only when the changed lines that have one do not all agree on it;
+  // a missing last break has its own marker line.
+  std::string_view changedBreak;
+  bool showBreaks = false;
+  for (const Step& step : steps) {
+    if (step.edit == Edit::Keep) continue;
+    const std::string_view lineBreak =
+        BreakOf(step.edit == Edit::Remove ? oldLines[step.oldLine] : newLines[step.newLine]);
+    if (lineBreak.empty()) continue;
+    if (!changedBreak.empty() && lineBreak != changedBreak) showBreaks = true;
+    changedBreak = lineBreak;
+  }
+
+  auto addLine = [&](char prefix, std::string_view line, bool changed) {
+    std::string text(1, prefix);
+    text += ContentOf(line);
+    if (changed && showBreaks) text += VisibleBreak(BreakOf(line));
+    diff.push_back(std::move(text));
+    if (BreakOf(line).empty()) diff.push_back("\\ No newline at end of file");
+  };
+
+  // Hunks: runs of changes whose gaps of kept lines are short enough to share their context.
+  std::size_t at = 0;
+  while (at < steps.size()) {
+    if (steps[at].edit == Edit::Keep) {
+      ++at;
+      continue;
+    }
+    const std::size_t first = at >= kContext ? at - kContext : 0;
+    std::size_t last = at;  // one past the last change of the hunk
+    for (std::size_t scan = at; scan < steps.size(); ++scan) {
+      if (steps[scan].edit != Edit::Keep) {
+        last = scan + 1;
+      } else if (scan - last >= 2 * kContext) {
+        break;
+      }
+    }
+    const std::size_t end = std::min(steps.size(), last + kContext);
+    std::size_t oldCount = 0, newCount = 0;
+    for (std::size_t i = first; i < end; ++i) {
+      if (steps[i].edit != Edit::Add) ++oldCount;
+      if (steps[i].edit != Edit::Remove) ++newCount;
+    }
+    diff.push_back("@@ " + Range('-', steps[first].oldLine, oldCount) + " " +
+                   Range('+', steps[first].newLine, newCount) + " @@");
+    for (std::size_t i = first; i < end; ++i) {
+      const Step& step = steps[i];
+      if (step.edit == Edit::Keep) addLine(' ', oldLines[step.oldLine], false);
+      if (step.edit == Edit::Remove) addLine('-', oldLines[step.oldLine], true);
+      if (step.edit == Edit::Add) addLine('+', newLines[step.newLine], true);
+    }
+    at = end;
+  }
+  return diff;
+}
+
+}  // namespace korvane
