@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <unistd.h>
 
 #include "cli/block_check.h"
+#include "cli/explain.h"
 #include "cli/options.h"
 #include "cli/stdout_pane.h"
 #include "cli/unified_diff.h"
@@ -61,8 +63,13 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     // takes their bytes; an empty taker keeps a dry run from writing.
     runOptions.OutputWritten = [](const std::string&, std::string_view, std::string_view) {};
   }
-  RunReport report(pane, language, details);
-  RunReplacement(workspace, report, runOptions);
+  std::unique_ptr<RunListener> report;
+  if (options.Explain) {
+    report = std::make_unique<ExplainingReport>(pane, language, details, workspace);
+  } else {
+    report = std::make_unique<RunReport>(pane, language, details);
+  }
+  RunReplacement(workspace, *report, runOptions);
   for (const std::string& line : diffs) pane.AddLine(line);
   pane.Finish();
 }

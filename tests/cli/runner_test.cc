@@ -158,6 +158,9 @@ const std::string kDiff =
     "\\ No newline at end of file\n+keep<CR><LF>\n+new one<CR><LF>\n+end<CR><LF>\n";
 const std::string kNoReplacementFile =
     "Cannot open file \"{ws}/Replacement/Replacement.txt\". No such file or directory\n";
+// Block 2 in capitals.
+const std::string kInputWithCase = "keep\nold one\nOLD TWO\n";
+const std::string kCaseHint = "        would match at line 3 if letter case were ignored\n";
 const std::string kItemsWithoutEnd = "UPDATE_BEGIN_1\r\nold one\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,6 +249,35 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, {"--check", "--diff", "{ws}"}, 2, "",
                 "korvane-run: --check cannot be combined with --diff\n" + kBadUsageTail,
                 kUntouched},
+        RunCase{"ExplainHintsUnderTheMiss",
+                {{"Input/a.txt", kInputWithCase}}, {"--explain", "{ws}"}, 0,
+                "1. a.txt\n    1 - found & replaced\n    2 - not\n" + kCaseHint + kEnglishTotals +
+                    kEnglishSection,
+                "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+        RunCase{"ExplainInRussian",
+                {{"Input/a.txt", kInputWithCase}, {"Settings.txt", kRussianOff}}, {"--explain", "{ws}"},
+                0,
+                "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n"
+                "        нашелся бы в строке 3, если не учитывать регистр букв\n" +
+                    kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
+                    "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock,
+                "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+        RunCase{"ExplainWithoutTextsInTheLanguage",
+                {{"Input/a.txt", kInputWithCase}}, {"--explain", "--lang", "de", "{ws}"}, 0,
+                "1. a.txt\n", "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+        // Each hint goes right under its own block's line.
+        RunCase{"ExplainEveryMiss",
+                {{"Input/a.txt", "x\na\n"},
+                 {"Replacement/ItemsToBeReplaced.txt",
+                  "UPDATE_BEGIN_1\na\nb\nUPDATE_END_1\nUPDATE_BEGIN_2\nold two\nUPDATE_END_2\n"}},
+                {"--explain", "--details", "off", "{ws}"}, 0,
+                "1. a.txt\n    1 - not\n        line 1 of the block matches at line 2; the file "
+                "ends before block line 2\n    2 - not\n        the first line of the block "
+                "occurs nowhere in the file\n" +
+                    kSeparatorBlock +
+                    "0 of 1 files were updated\n0 of 2 texts were found and replaced\n" +
+                    kSeparatorBlock,
+                "", {}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
