@@ -12,6 +12,7 @@
 
 #include "cli/block_check.h"
 #include "cli/explain.h"
+#include "cli/json_report.h"
 #include "cli/options.h"
 #include "cli/stdout_pane.h"
 #include "cli/unified_diff.h"
@@ -38,16 +39,26 @@ std::string WorkspaceOf(const RunnerOptions& options) {
   return options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
 }
 
+struct ReportChoice {
+  LanguageCode language = "EN";
+  bool details = true;
+};
+
+// The same start as the window's: built-in defaults, then whatever Settings.txt says; then the
+// options. Throws the settings file's errors.
+ReportChoice ChooseReport(const RunnerOptions& options, const std::string& workspace) {
+  ReportChoice choice;
+  LoadSettings(MakeWorkspacePaths(workspace).SettingsFile, choice.language, choice.details);
+  if (options.Language) choice.language = *options.Language;
+  if (options.Details) choice.details = *options.Details;
+  return choice;
+}
+
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
 // --diff prints the diff of every output file after the report.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
-  // The same start as the window's: built-in defaults, then whatever Settings.txt says.
-  LanguageCode language = "EN";
-  bool details = true;
-  LoadSettings(MakeWorkspacePaths(workspace).SettingsFile, language, details);
-  if (options.Language) language = *options.Language;
-  if (options.Details) details = *options.Details;
+  const auto [language, details] = ChooseReport(options, workspace);
 
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
@@ -72,6 +83,42 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   RunReplacement(workspace, *report, runOptions);
   for (const std::string& line : diffs) pane.AddLine(line);
   pane.Finish();
+}
+
+// --json: runs as RunWorkspace does and prints the JSON document instead of the report, also
+// after a failure (which a fatal stop is too). Returns the exit status.
+int RunWorkspaceAsJson(const RunnerOptions& options) {
+  JsonReport report(options.DryRun);
+  StdoutPane pane(stdout, false);
+  auto fail = [&report, &pane](const std::string& message) {
+    pane.AddLine(report.Document(message));
+    try {
+      pane.Finish();
+    } catch (const std::exception&) {
+      // Standard error gets the run's message all the same, and that is the one that matters.
+    }
+    ReportError(message);
+  };
+  SetFatalPresenter(fail);
+  struct PresenterReset {
+    ~PresenterReset() { SetFatalPresenter(ReportError); }
+  } presenterReset;
+  try {
+    const std::string workspace = WorkspaceOf(options);
+    ChooseReport(options, workspace);  // a bad settings file fails this run like any other
+    RunOptions runOptions;
+    runOptions.DryRun = options.DryRun;
+    runOptions.OutputWritten = [&report](const std::string&, std::string_view, std::string_view) {
+      report.FileWritten();
+    };
+    RunReplacement(workspace, report, runOptions);
+    pane.AddLine(report.Document());
+    pane.Finish();
+  } catch (const std::exception& error) {
+    fail(error.what());
+    return 1;
+  }
+  return 0;
 }
 
 // --check: prints the findings about both block list files, or "No findings", and returns the
@@ -113,6 +160,7 @@ int RunnerMain(int argc, char** argv) {
     return 0;
   }
 
+  if (options.Json) return RunWorkspaceAsJson(options);
   StdoutPane pane(stdout, WantsBold(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")));
   try {
     if (options.Check) return CheckWorkspace(options);

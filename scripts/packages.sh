@@ -2,6 +2,7 @@
 KORVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev
+  nlohmann-json3-dev
   qt6-base-dev libgl-dev
 )
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/options.h"
 #include "tests/cli/process.h"
@@ -281,6 +282,82 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// --json cases compare the parsed document, so the layout of the text does not matter; parsing
+// also fails on anything that is not one valid UTF-8 JSON document.
+struct JsonCase {
+  std::string name;
+  std::map<std::string, std::optional<std::string>> changes;  // nullopt removes the file
+  std::vector<std::string> arguments;
+  int status;
+  std::string json;
+  std::string err;
+  Files output;
+};
+
+void PrintTo(const JsonCase& c, std::ostream* out) { *out << c.name; }
+
+class JsonCases : public RunnerTest, public testing::WithParamInterface<JsonCase> {};
+
+TEST_P(JsonCases, PrintsOneDocument) {
+  const JsonCase& c = GetParam();
+  for (const auto& [path, bytes] : c.changes) {
+    if (bytes) {
+      Put(path, *bytes);
+    } else {
+      fs::remove(workspace_ / path);
+    }
+  }
+  const ProcessResult result = Run(c.arguments);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(nlohmann::json::parse(result.out),
+            nlohmann::json::parse(Expand(c.json, workspace_.string())));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+  EXPECT_EQ(OutputFiles(), c.output);
+}
+
+const std::string kJsonFile =
+    R"({"number": 1, "name": "a.txt", "blocks": [{"id": "1", "found": true},
+        {"id": "2", "found": false}], "written": true})";
+const std::string kJsonEnd =
+    R"("totals": {"files_updated": 1, "files_total": 1, "blocks_found": 1, "blocks_total": 2},
+       "fully_updated": [], "partially_updated": [1], "not_updated": []})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JsonCases,
+    testing::Values(
+        JsonCase{"Run", {}, {"--json", "{ws}"}, 0,
+                 R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
+        JsonCase{"DryRun", {}, {"--dry-run", "--json", "{ws}"}, 0,
+                 R"({"dry_run": true, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUntouched},
+        // Neither the report's language nor its details change the document.
+        JsonCase{"SettingsDoNotMatter",
+                 {{"Settings.txt", kRussianOff}}, {"--json", "--lang", "de", "{ws}"}, 0,
+                 R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
+        JsonCase{"NamesAndIdsThatAreNotUtf8",
+                 {{"Input/a.txt", std::nullopt},
+                  {"Input/b\xFF.txt", "old one\n"},
+                  {"Replacement/ItemsToBeReplaced.txt", "UPDATE_BEGIN_\xFE\nold one\nUPDATE_END_\xFE\n"},
+                  {"Replacement/Replacement.txt", "UPDATE_BEGIN_\xFE\nnew\nUPDATE_END_\xFE\n"}},
+                 {"--json", "{ws}"}, 0,
+                 R"({"dry_run": false, "files": [{"number": 1, "name": "b\ufffd.txt",
+                     "name_hex": "62ff2e747874", "blocks": [{"id": "\ufffd", "id_hex": "fe",
+                     "found": true}], "written": true}],
+                     "totals": {"files_updated": 1, "files_total": 1, "blocks_found": 1,
+                     "blocks_total": 1},
+                     "fully_updated": [1], "partially_updated": [], "not_updated": []})",
+                 "", {{"b\xFF.txt", "new\r\n"}}},
+        JsonCase{"RunError",
+                 {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"--json", "{ws}"}, 1,
+                 R"({"dry_run": false, "files": [], "error": "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or directory"})",
+                 "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or "
+                 "directory\n",
+                 {}},
+        JsonCase{"SettingsError",
+                 {{"Settings.txt", "details=maybe\r\n"}}, {"--json", "{ws}"}, 1,
+                 R"({"dry_run": false, "files": [], "error": "'maybe' is not a valid boolean value"})",
+                 "'maybe' is not a valid boolean value\n", kUntouched}),
+    [](const testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
 
 TEST_F(RunnerTest, NumbersFilesInListingOrder) {
   Put("Input/a.txt", "old two\nold one\n");  // both blocks

@@ -1,0 +1,67 @@
+// --json: a run told as one JSON document instead of the report's lines.
+//
+// Names, ids and messages are byte strings that need not be UTF-8, and JSON text must be. A string
+// that is valid UTF-8 goes in as it is. Any other string goes in with each byte that is not part
+// of a valid UTF-8 sequence replaced by U+FFFD, and beside it a member of the same name plus
+// "_hex" holds all of its bytes as lowercase hex digits, so nothing is lost:
+//   {"name": "b\ufffd.txt", "name_hex": "62ff2e747874"}
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/run_listener.h"
+
+namespace korvane {
+
+// True when `bytes` is valid UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// `bytes` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view bytes);
+
+// The document, pretty-printed:
+//   {"dry_run": bool,
+//    "files": [{"number": int, "name": str, "blocks": [{"id": str, "found": bool}, ...],
+//               "written": bool}, ...],
+//    "totals": {"files_updated": int, "files_total": int, "blocks_found": int,
+//               "blocks_total": int},
+//    "fully_updated": [file number, ...], "partially_updated": [...], "not_updated": [...]}
+// "written" is true for a file whose output was written (in a dry run: would have been). The
+// three lists classify the files as the report's sections do. After a failure, "totals" and the
+// lists are missing, "files" holds the files finished before it, and "error" holds the message.
+class JsonReport : public RunListener {
+ public:
+  explicit JsonReport(bool dryRun);
+
+  void RunStarted() override {}
+  void FileStarted(int number, const std::string& name) override;
+  void BlockChecked(const std::string& id, bool found) override;
+  void FileFinished() override;
+  void RunFinished(const RunTotals& totals) override;
+
+  // Marks the current file as written; RunOptions::OutputWritten calls it.
+  void FileWritten() { current_.written = true; }
+
+  // The document so far, with "error": `error` when one is given.
+  std::string Document(const std::optional<std::string>& error = std::nullopt) const;
+
+ private:
+  struct File {
+    int number = 0;
+    std::string name;
+    std::vector<std::pair<std::string, bool>> blocks;  // id, found
+    bool written = false;
+  };
+
+  const bool dryRun_;
+  File current_;
+  std::vector<File> files_;  // the finished ones
+  std::optional<RunTotals> totals_;
+};
+
+}  // namespace korvane
