@@ -208,9 +208,14 @@ void TfKorvane::ConnectHandlers() {
           [this] { RunHandler(&TfKorvane::chbDetailsClick); });
   // Run looks like the default button except while another button has the focus and would take
   // Enter itself.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     bRunKorvane->setDefault(now != bClose && now != bHelp);
   });
+}
+
+TfKorvane::~TfKorvane() {
+  // Destroying the window moves the focus once more, after this part of it is gone.
+  disconnect(focusWatch_);
 }
 
 void TfKorvane::RunHandler(void (TfKorvane::*handler)()) {

@@ -41,6 +41,7 @@ class TfKorvane : public QWidget {
   // error of start-up is shown in the error box of `boxes`, which must outlive the window; the
   // window is complete all the same.
   explicit TfKorvane(MessageBoxes& boxes, WindowFiles files = {}, QWidget* parent = nullptr);
+  ~TfKorvane() override;
 
   // The controls, in their declared order. Each has its member name as object name.
   QLabel* const lResults;
@@ -104,6 +105,7 @@ class TfKorvane : public QWidget {
 
   MessageBoxes& boxes_;
   const WindowFiles files_;
+  QMetaObject::Connection focusWatch_;
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion
 };
 

@@ -204,7 +204,7 @@ class MainWindowTest : public QObject {
     PrepareRun();
     QTest::mouseClick(window.bRunKorvane, Qt::LeftButton);
     QCOMPARE(PaneTranscript(*window.reMemo),
-             Lines({"1. Пример.txt", "", }));
+             Lines({"1. Пример.txt", ""}));
   }
 
   void run_data() {
