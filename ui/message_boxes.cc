@@ -1,5 +1,6 @@
 #include "ui/message_boxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "ui/byte_text.h"
@@ -7,8 +8,11 @@
 namespace korvane {
 namespace {
 
+// Over the active window when there is one (start-up has none yet), so that it never hides
+// behind it.
 void ShowBox(QMessageBox::Icon icon, const std::string& text) {
-  QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(text), QMessageBox::Ok);
+  QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.exec();
 }
 
