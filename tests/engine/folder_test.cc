@@ -1,0 +1,178 @@
+// Listing, emptying and probing folders and files.
+#include "engine/folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/engine/case_name.h"
+#include "tests/engine/workspace_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::ListingOf;
+using test::ReadBytes;
+using test::SortedListingOf;
+using test::TempFolder;
+
+struct MaskCase {
+  const char* name;
+  const char* mask;
+  bool matches;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* out) {
+  *out << '"' << c.name << "\" ~ \"" << c.mask << '"';
+}
+
+const MaskCase kMaskCases[] = {
+    {"a.txt", "*.*", true},
+    {"noext", "*.*", true},  // the run relies on "*.*" taking every name
+    {".hidden", "*.*", true},
+    {"a.b.c", "*.*", true},
+    {"a.txt", "*.txt", true},
+    {"a.txt.bak", "*.txt", false},
+    {"noext", "*.txt", false},
+    {"noext", "n*.*", true},
+    {"noext", "x*.*", false},
+    {"ab", "a?", true},
+    {"a", "a?", false},
+    {"abc", "a?", false},
+    {"abcbd", "a*bd", true},  // the star must give back what it took
+    {"abcbe", "a*bd", false},
+    {"a", "*", true},
+};
+
+class MatchesMaskTable : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MatchesMaskTable, Matches) {
+  EXPECT_EQ(MatchesMask(GetParam().name, GetParam().mask), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchesMaskTable, ::testing::ValuesIn(kMaskCases));
+
+class ListFolderTest : public ::testing::Test {
+ protected:
+  TempFolder folder_{{{"a.txt", "a"}, {".hidden", "h"}, {"noext", "n"}, {"sub/inner.txt", "i"}}};
+};
+
+TEST_F(ListFolderTest, TakesEveryEntryInTheFileSystemsOrder) {
+  LineList names;
+  ListFolder(folder_.Folder(), "*.*", names);
+  EXPECT_EQ(names, ListingOf(folder_.Folder()));
+  EXPECT_EQ(SortedListingOf(folder_.Folder()),
+            (std::vector<std::string>{".hidden", "a.txt", "noext", "sub"}));
+}
+
+TEST_F(ListFolderTest, FolderEndingWithSeparatorListsTheSame) {
+  LineList names;
+  ListFolder(folder_.Folder() + "/", "*.*", names);
+  EXPECT_EQ(names, ListingOf(folder_.Folder()));
+}
+
+TEST_F(ListFolderTest, AppendsToTheListAndHonoursTheMask) {
+  LineList names = {"kept"};
+  ListFolder(folder_.Folder(), "*.txt", names);
+  EXPECT_EQ(names, (LineList{"kept", "a.txt"}));
+}
+
+TEST(ListFolder, MissingFolderGivesNothing) {
+  TempFolder folder;
+  LineList names = {"kept"};
+  ListFolder(folder.Path("missing"), "*.*", names);
+  EXPECT_EQ(names, LineList{"kept"});
+}
+
+class ClearFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Lay({{"Output/a.txt", "a"},
+                 {"Output/.hidden", "h"},
+                 {"Output/noext", "n"},
+                 {"Output/sub/inner.txt", "i"},
+                 {"keep.txt", "k"}});
+    test::MakeReadOnlyFile(folder_.Path("Output/ro.txt"), "r");
+    test::MakeLink("../keep.txt", folder_.Path("Output/link"));
+  }
+  TempFolder folder_;
+};
+
+// Read-only means no write bit in the mode: root could delete the file, yet it must stay.
+TEST_F(ClearFolderTest, LeavesReadOnlyFilesAndSubfoldersWithTheirContent) {
+  ClearFolder(folder_.Path("Output/"), "*.*");
+  EXPECT_EQ(SortedListingOf(folder_.Path("Output")), (std::vector<std::string>{"ro.txt", "sub"}));
+  EXPECT_EQ(ReadBytes(folder_.Path("Output/ro.txt")), "r");
+  EXPECT_EQ(ReadBytes(folder_.Path("Output/sub/inner.txt")), "i");
+}
+
+TEST_F(ClearFolderTest, RemovesALinkButNotWhatItPointsAt) {
+  ClearFolder(folder_.Path("Output"), "*.*");
+  struct stat info {};
+  EXPECT_NE(::lstat(folder_.Path("Output/link").c_str(), &info), 0);
+  EXPECT_EQ(ReadBytes(folder_.Path("keep.txt")), "k");
+}
+
+TEST_F(ClearFolderTest, DeletesOnlyWhatMatchesTheMask) {
+  ClearFolder(folder_.Path("Output"), "*.txt");
+  EXPECT_EQ(SortedListingOf(folder_.Path("Output")),
+            (std::vector<std::string>{".hidden", "link", "noext", "ro.txt", "sub"}));
+}
+
+TEST(ClearFolder, MissingFolderIsNotCreated) {
+  TempFolder folder;
+  ClearFolder(folder.Path("Output/"), "*.*");
+  EXPECT_EQ(ListingOf(folder.Folder()), std::vector<std::string>{});
+}
+
+struct ProbeCase {
+  const char* name;
+  const char* path;  // below the fixture folder
+  bool opens;
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
+
+const ProbeCase kProbeCases[] = {
+    {"File", "file.txt", true},
+    {"EmptyFile", "empty.txt", true},
+    {"ReadOnlyFile", "ro.txt", true},
+    {"LinkToFile", "link", true},
+    {"Missing", "missing.txt", false},
+    {"InMissingFolder", "missing/file.txt", false},
+    {"Folder", "sub", false},
+    {"DanglingLink", "dangling", false},
+    {"Fifo", "fifo", false},  // and it must not wait for a writer
+};
+
+class CanOpenFileTable : public ::testing::TestWithParam<ProbeCase> {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder({{"file.txt", "x"}, {"empty.txt", ""}, {"sub/", ""}});
+    test::MakeReadOnlyFile(folder_->Path("ro.txt"), "r");
+    test::MakeLink("file.txt", folder_->Path("link"));
+    test::MakeLink("gone.txt", folder_->Path("dangling"));
+    test::MakeFifo(folder_->Path("fifo"));
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+  static TempFolder* folder_;
+};
+
+TempFolder* CanOpenFileTable::folder_ = nullptr;
+
+TEST_P(CanOpenFileTable, Probes) {
+  const std::string path = folder_->Path(GetParam().path);
+  {
+    test::HangGuard guard;
+    EXPECT_EQ(CanOpenFile(path), GetParam().opens);
+  }
+  EXPECT_EQ(ReadBytes(folder_->Path("file.txt")), "x");  // probing reads and changes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanOpenFileTable, ::testing::ValuesIn(kProbeCases),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,144 @@
+// Marking blocks in a loaded file and building the output file from the marks.
+#include "engine/matching.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/case_name.h"
+#include "tests/engine/workspace_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+
+struct MatchCase {
+  const char* name;
+  LineList file;
+  LineList block;
+  MarkerList markers;  // after the attempt, with the block's id "7"
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
+const MatchCase kMatchCases[] = {
+    {"FirstOccurrenceOnly", {"a", "b", "x", "a", "b"}, {"a", "b"}, {"7", "7", "0", "0", "0"}},
+    {"AtTheLastLine", {"x", "a", "b"}, {"a", "b"}, {"0", "7", "7"}},
+    {"WholeFile", {"a", "b"}, {"a", "b"}, {"7", "7"}},
+    {"RetriesAfterAPartialMatch", {"a", "a", "b"}, {"a", "b"}, {"0", "7", "7"}},
+    {"BlockLongerThanFile", {"a"}, {"a", "b"}, {"0"}},
+    {"EmptyFile", {}, {"a"}, {}},
+    {"BlockCutOffAtTheEnd", {"x", "a"}, {"a", "b"}, {"0", "0"}},
+    {"TrailingBlankDiffers", {"a "}, {"a"}, {"0"}},
+    {"LetterCaseDiffers", {"A"}, {"a"}, {"0"}},
+};
+
+class MatchBlockTable : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(MatchBlockTable, MarksTheFirstOccurrence) {
+  MarkerList markers = MakeMarkerList(GetParam().file);
+  const bool found = MatchBlock(GetParam().file, markers, GetParam().block, "7");
+  EXPECT_EQ(found, GetParam().markers != MakeMarkerList(GetParam().file));
+  EXPECT_EQ(markers, GetParam().markers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchBlockTable, ::testing::ValuesIn(kMatchCases),
+                         test::CaseName());
+
+// Blocks are looked for in the lines as loaded; marks left by an earlier block do not hide them.
+TEST(MatchBlock, FindsLinesAnEarlierBlockMarked) {
+  const LineList file = {"a", "b", "c"};
+  MarkerList markers = {"1", "1", "0"};
+  EXPECT_TRUE(MatchBlock(file, markers, {"b", "c"}, "2"));
+  EXPECT_EQ(markers, (MarkerList{"1", "2", "2"}));
+}
+
+TEST(AnyMarkerSet, IsTrueWhenSomeEntryIsNotExactlyTheUnmarkedText) {
+  EXPECT_FALSE(AnyMarkerSet({}));
+  EXPECT_FALSE(AnyMarkerSet({"0", "0"}));
+  EXPECT_TRUE(AnyMarkerSet({"0", "x"}));
+  EXPECT_TRUE(AnyMarkerSet({"00"}));
+}
+
+struct OutputCase {
+  const char* name;
+  LineList file;
+  std::vector<std::pair<std::string, LineList>> found;  // id and lines, matched in this order
+  BlockList replacements;
+  std::optional<std::string> output;  // the file written; nullopt when none may be
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+const BlockList kReplacements{{"R1", "R2a", "R2b"}, {"1", "2", "2"}};
+const LineList kSevenLines = {"L1", "L2", "L3", "L4", "L5", "L6", "L7"};
+
+const OutputCase kOutputCases[] = {
+    {"ReplacesTheFoundLines",
+     {"x", "a", "b", "y"},
+     {{"1", {"a", "b"}}},
+     kReplacements,
+     "x\r\nR1\r\ny\r\n"},
+    {"SecondOccurrenceStays", {"a", "x", "a"}, {{"1", {"a"}}}, kReplacements, "R1\r\nx\r\na\r\n"},
+    {"ReplacementMayBeLonger", {"a"}, {{"2", {"a"}}}, kReplacements, "R2a\r\nR2b\r\n"},
+    {"ReplacementMayBeShorter", {"a", "b", "c"}, {{"1", {"a", "b", "c"}}}, kReplacements, "R1\r\n"},
+    // Lines 3-5 go to "1", then "2" takes lines 5-6 over: "1" keeps lines 3-4.
+    {"LaterBlockOverwritesTheOverlap",
+     kSevenLines,
+     {{"1", {"L3", "L4", "L5"}}, {"2", {"L5", "L6"}}},
+     kReplacements,
+     "L1\r\nL2\r\nR1\r\nR2a\r\nR2b\r\nL7\r\n"},
+    {"BlockInsideALaterBlockVanishes",
+     kSevenLines,
+     {{"1", {"L3", "L4"}}, {"2", {"L2", "L3", "L4", "L5"}}},
+     kReplacements,
+     "L1\r\nR2a\r\nR2b\r\nL6\r\nL7\r\n"},
+    {"IdWithoutReplacementRemovesTheLines",
+     {"x", "a", "b", "y"},
+     {{"9", {"a", "b"}}},
+     kReplacements,
+     "x\r\ny\r\n"},
+    {"IdUsedTwiceInReplacementsGivesBothBlocks",
+     {"a"},
+     {{"1", {"a"}}},
+     {{"A", "B", "C"}, {"1", "2", "1"}},
+     "A\r\nC\r\n"},
+    {"EveryLineRemoved", {"a"}, {{"9", {"a"}}}, kReplacements, ""},
+    // "0" is also the unmarked text, so a block of that id leaves no mark.
+    {"IdZeroKeepsItsLinesAndWritesNothing",
+     {"a", "b"},
+     {{"0", {"a"}}},
+     {{"Z"}, {"0"}},
+     std::nullopt},
+    {"IdZeroBesideAnotherBlock",
+     {"a", "b"},
+     {{"0", {"a"}}, {"1", {"b"}}},
+     {{"Z", "R1"}, {"0", "1"}},
+     "a\r\nR1\r\n"},
+    {"NothingFoundWritesNothing", {"a"}, {}, kReplacements, std::nullopt},
+    {"EmptyFileWritesNothing", {}, {}, kReplacements, std::nullopt},
+};
+
+class WriteOutputFileTable : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(WriteOutputFileTable, BuildsTheOutput) {
+  const OutputCase& c = GetParam();
+  MarkerList markers = MakeMarkerList(c.file);
+  for (const auto& [id, lines] : c.found) {
+    ASSERT_TRUE(MatchBlock(c.file, markers, lines, id)) << "block " << id;
+  }
+  TempFolder folder;
+  const std::string path = folder.Path("out.txt");
+  EXPECT_EQ(WriteOutputFile(path, c.file, markers, c.replacements), c.output.has_value());
+  EXPECT_EQ(ReadBytes(path), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteOutputFileTable, ::testing::ValuesIn(kOutputCases),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace korvane

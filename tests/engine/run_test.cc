@@ -1,0 +1,336 @@
+// Whole runs over temporary workspaces: the listener's transcript, the totals, what lands in
+// Output, and what remains when a run fails part way.
+#include "engine/run.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/errors.h"
+#include "tests/engine/case_name.h"
+#include "tests/engine/recording_listener.h"
+#include "tests/engine/workspace_fixture.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::string_literals;
+using test::Block;
+using test::Crlf;
+using test::Obstacle;
+using test::RecordingListener;
+using test::Workspace;
+using Files = std::map<std::string, std::string>;
+
+struct RunResult {
+  std::string transcript;
+  std::string error;  // empty when the run returned normally
+};
+
+RunResult RunIn(const Workspace& workspace) {
+  RecordingListener listener;
+  RunResult result;
+  try {
+    RunReplacement(workspace.Folder(), listener);
+  } catch (const FileError& error) {
+    result.error = error.what();
+  }
+  result.transcript = listener.Transcript();
+  return result;
+}
+
+// The transcript lines of one whole entry.
+std::string FileTranscript(int number, const std::string& name, const std::string& checks) {
+  return "FileStarted " + std::to_string(number) + " " + name + "\n" + checks + "FileFinished\n";
+}
+
+// Block "1" finds "a" and puts "A" in its place.
+const test::Entry kItems{"Replacement/ItemsToBeReplaced.txt", Block("1", {"a"})};
+const test::Entry kReplacement{"Replacement/Replacement.txt", Block("1", {"A"})};
+
+TEST(Run, ReplacesAndReportsEveryStep) {
+  Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
+                        Block("1", {"a", "b"}) + "between\r\n" + Block("2", {"zz"})},
+                       {"Replacement/Replacement.txt", Block("1", {"A"}) + Block("2", {"Z"})},
+                       {"Input/f.txt", "x\na\nb\ny"},
+                       {"Output/", ""}});
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.transcript,
+            "RunStarted\n"
+            "FileStarted 1 f.txt\n"
+            "BlockChecked 1 found\n"
+            "BlockChecked 2 not found\n"
+            "FileFinished\n"
+            "RunFinished updated=1 files=1 found=1 total=2\n");
+  EXPECT_EQ(workspace.Output(), (Files{{"f.txt", Crlf({"x", "A", "y"})}}));
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Input/f.txt")), "x\na\nb\ny");  // input only read
+}
+
+// One input file "f.txt" run against two block list files: the attempts of the walk, the totals
+// and what Output gets. The run builds its output its own way, so the matching rules are pinned
+// here as well as on MatchBlock and WriteOutputFile.
+struct OneFileCase {
+  const char* name;
+  std::string items;
+  std::string replacement;
+  std::string input;
+  std::string checks;                 // the BlockChecked lines of the file
+  const char* totals;                 // the RunFinished line after "RunFinished "
+  std::optional<std::string> output;  // Output/f.txt; nullopt when none may be written
+};
+
+void PrintTo(const OneFileCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kSevenLines = Crlf({"L1", "L2", "L3", "L4", "L5", "L6", "L7"});
+const std::string kTwoReplacements = Block("1", {"R1"}) + Block("2", {"R2a", "R2b"});
+const std::string kBothFound = "BlockChecked 1 found\nBlockChecked 2 found\n";
+
+const OneFileCase kOneFileCases[] = {
+    {"NothingFoundWritesNothing", Block("1", {"a"}), kTwoReplacements, Crlf({"b"}),
+     "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
+    // "1", "2", "1": the two "1" blocks join, the walk lands on "1" twice and never on "2".
+    {"RepeatedIdIsTriedTwiceAndSkipsTheBlockBetween",
+     Block("1", {"a"}) + Block("2", {"b"}) + Block("1", {"c"}), kTwoReplacements,
+     Crlf({"a", "c", "b"}), "BlockChecked 1 found\nBlockChecked 1 found\n",
+     "updated=1 files=1 found=2 total=2", Crlf({"R1", "b"})},
+    // The walk meets "1" (lines a, b, c), then "X", then "1" again, which paints over "X".
+    {"RepeatedIdPaintsAgainOverABlockBetween",
+     Block("1", {"a"}) + Block("Y", {"q"}) + Block("1", {"b"}) + Block("X", {"b"}) +
+         Block("1", {"c"}),
+     Block("1", {"R1"}) + Block("X", {"RX"}), Crlf({"a", "b", "c"}),
+     "BlockChecked 1 found\nBlockChecked X found\nBlockChecked 1 found\n",
+     "updated=1 files=1 found=3 total=2", Crlf({"R1"})},
+    {"EmptyBlockGetsNoAttempt", Block("1", {"a"}) + Block("2", {}) + Block("3", {"b"}),
+     kTwoReplacements, Crlf({"b"}), "BlockChecked 1 not found\nBlockChecked 3 found\n",
+     "updated=1 files=1 found=1 total=2", ""},
+    {"FirstOccurrenceOnly", Block("1", {"a", "b"}), kTwoReplacements,
+     Crlf({"a", "b", "x", "a", "b"}), "BlockChecked 1 found\n",
+     "updated=1 files=1 found=1 total=2", Crlf({"R1", "x", "a", "b"})},
+    {"FirstOccurrenceOnlyAmongSeveralBlocks", Block("1", {"a"}) + Block("2", {"z"}),
+     kTwoReplacements, Crlf({"a", "a", "z"}), kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"R1", "a", "R2a", "R2b"})},
+    {"AnyLineBreakInCrLfOut", Block("1", {"a", "b"}), kTwoReplacements, "x\ra\nb",
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
+    {"NulEndsTheInput", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b"})},
+    {"CutOffBlockIsNotFound", Block("1", {"x", "y"}), kTwoReplacements, Crlf({"a", "x"}),
+     "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
+    {"LinesCompareExactly", Block("1", {"a"}), kTwoReplacements, Crlf({"a ", "A"}),
+     "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
+    {"ReplacementMayBeLonger", Block("2", {"a"}), kTwoReplacements, Crlf({"a", "b"}),
+     "BlockChecked 2 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R2a", "R2b", "b"})},
+    // Lines 3-5 go to "1", then "2" takes lines 5-6 over: "1" keeps lines 3-4.
+    {"LaterBlockOverwritesTheOverlap", Block("1", {"L3", "L4", "L5"}) + Block("2", {"L5", "L6"}),
+     kTwoReplacements, kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"L1", "L2", "R1", "R2a", "R2b", "L7"})},
+    // "2" takes lines 2-4 over from "1" (lines 3-6), which keeps lines 5-6.
+    {"LaterBlockOverlapsTheStartOfAnEarlierOne",
+     Block("1", {"L3", "L4", "L5", "L6"}) + Block("2", {"L2", "L3", "L4"}), kTwoReplacements,
+     kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"L1", "R2a", "R2b", "R1", "L7"})},
+    {"BlockInsideALaterBlockVanishes",
+     Block("1", {"L3", "L4"}) + Block("2", {"L2", "L3", "L4", "L5"}), kTwoReplacements,
+     kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"L1", "R2a", "R2b", "L6", "L7"})},
+    // "1" keeps lines 2 and 5-6 around "2"; its replacement goes in once, at line 2.
+    {"LaterBlockInsideAnEarlierOne",
+     Block("1", {"L2", "L3", "L4", "L5", "L6"}) + Block("2", {"L3", "L4"}), kTwoReplacements,
+     kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"L1", "R1", "R2a", "R2b", "L7"})},
+    {"IdWithoutReplacementRemovesTheLines", Block("9", {"a"}), kTwoReplacements,
+     Crlf({"x", "a", "y"}), "BlockChecked 9 found\n", "updated=1 files=1 found=1 total=2",
+     Crlf({"x", "y"})},
+    {"EmptyReplacementRemovesTheLines", Block("1", {"a"}), Block("1", {}), Crlf({"x", "a"}),
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=1", Crlf({"x"})},
+    // "0" is also the mark of an untouched line: the block is counted but changes nothing.
+    {"IdZeroChangesNothing", Block("0", {"a"}), Block("0", {"Z"}), Crlf({"a", "b"}),
+     "BlockChecked 0 found\n", "updated=0 files=1 found=1 total=1", std::nullopt},
+    {"IdZeroUnmarksAnEarlierBlock", Block("1", {"a", "b"}) + Block("0", {"b"}),
+     kTwoReplacements + Block("0", {"Z"}), Crlf({"a", "b", "c"}),
+     "BlockChecked 1 found\nBlockChecked 0 found\n", "updated=1 files=1 found=2 total=3",
+     Crlf({"R1", "b", "c"})},
+};
+
+class RunOneFile : public ::testing::TestWithParam<OneFileCase> {};
+
+TEST_P(RunOneFile, ReportsTheWalkAndWritesTheOutput) {
+  const OneFileCase& c = GetParam();
+  Workspace workspace({{"Replacement/ItemsToBeReplaced.txt", c.items},
+                       {"Replacement/Replacement.txt", c.replacement},
+                       {"Input/f.txt", c.input},
+                       {"Output/", ""}});
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.transcript, "RunStarted\n" + FileTranscript(1, "f.txt", c.checks) +
+                                   "RunFinished " + c.totals + "\n");
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f.txt")), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunOneFile, ::testing::ValuesIn(kOneFileCases), test::CaseName());
+
+// BlocksTotal counts Replacement.txt's blocks; the attempts follow ItemsToBeReplaced.txt.
+TEST(Run, TotalsOverFourFilesWithThreeItemBlocksAndTwoReplacementBlocks) {
+  Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
+                        Block("1", {"a"}) + Block("2", {"b"}) + Block("3", {"c"})},
+                       {"Replacement/Replacement.txt", Block("1", {"A"}) + Block("2", {"B"})},
+                       {"Input/w.txt", Crlf({"a", "b", "c"})},
+                       {"Input/.hidden", Crlf({"a", "b", "c"})},
+                       {"Input/noext", Crlf({"a", "b", "c"})},
+                       {"Input/z.txt", Crlf({"a", "b", "c"})},
+                       {"Output/", ""}});
+  std::string expected = "RunStarted\n";
+  Files expectedOutput;
+  int number = 0;
+  for (const std::string& name : workspace.InputListing()) {
+    expected += FileTranscript(++number, name, kBothFound + "BlockChecked 3 found\n");
+    expectedOutput[name] = Crlf({"A", "B"});
+  }
+  expected += "RunFinished updated=4 files=4 found=12 total=8\n";
+
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.transcript, expected);
+  EXPECT_EQ(workspace.Output(), expectedOutput);
+}
+
+TEST(Run, NoInputEntriesGiveZeroTotals) {
+  for (const bool inputExists : {true, false}) {
+    SCOPED_TRACE(inputExists ? "empty Input" : "no Input");
+    Workspace workspace({kItems, kReplacement, {"Output/", ""}});
+    if (inputExists) workspace.Lay({{"Input/", ""}});
+    const RunResult result = RunIn(workspace);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.transcript, "RunStarted\nRunFinished updated=0 files=0 found=0 total=0\n");
+  }
+}
+
+// A missing Output folder only matters once a file has to be written there.
+TEST(Run, MissingOutputFolderIsFineWhileNothingIsWritten) {
+  Workspace workspace({kItems, kReplacement, {"Input/f.txt", "b"}});
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.transcript,
+            "RunStarted\n" + FileTranscript(1, "f.txt", "BlockChecked 1 not found\n") +
+                "RunFinished updated=0 files=1 found=0 total=1\n");
+}
+
+TEST(RunFailure, MissingOutputFolderFailsAtTheFirstFileToWriteAndIsNotCreated) {
+  Workspace workspace({kItems, kReplacement, {"Input/f.txt", "a"}});
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "Cannot create file \"" + workspace.Path("Output/f.txt") +
+                              "\". No such file or directory");
+  EXPECT_EQ(result.transcript, "RunStarted\nFileStarted 1 f.txt\nBlockChecked 1 found\n");
+  EXPECT_EQ(test::SortedListingOf(workspace.Folder()),
+            (std::vector<std::string>{"Input", "Replacement"}));
+}
+
+struct MissingListCase {
+  const char* name;
+  std::vector<test::Entry> entries;  // beside two stale files in Output
+  const char* missing;               // the block list file the run names
+};
+
+void PrintTo(const MissingListCase& c, std::ostream* out) { *out << c.name; }
+
+const MissingListCase kMissingListCases[] = {
+    {"Items", {kReplacement, {"Input/f.txt", "a"}}, "Replacement/ItemsToBeReplaced.txt"},
+    {"Replacement", {kItems, {"Input/f.txt", "a"}}, "Replacement/Replacement.txt"},
+    {"ReplacementWithoutInput", {kItems}, "Replacement/Replacement.txt"},
+};
+
+class RunMissingBlockList : public ::testing::TestWithParam<MissingListCase> {};
+
+// Output is emptied before anything is read, and the listener hears nothing at all.
+TEST_P(RunMissingBlockList, FailsAfterOutputWasEmptied) {
+  Workspace workspace({{"Output/stale.txt", "s"}, {"Output/.stale", "s"}});
+  for (const test::Entry& entry : GetParam().entries) workspace.Lay({entry});
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "Cannot open file \"" + workspace.Path(GetParam().missing) +
+                              "\". No such file or directory");
+  EXPECT_EQ(result.transcript, "");
+  EXPECT_EQ(workspace.Output(), Files{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunMissingBlockList, ::testing::ValuesIn(kMissingListCases),
+                         test::CaseName());
+
+// What a failing run leaves of the entries listed before `stop`: each handled whole, with block
+// "1" found and "A" written; `stopNumber` is the number `stop` has in the listing.
+struct FinishedBefore {
+  FinishedBefore(const Workspace& workspace, const std::string& stop) {
+    for (const std::string& name : workspace.InputListing()) {
+      ++stopNumber;
+      if (name == stop) return;
+      transcript += FileTranscript(stopNumber, name, "BlockChecked 1 found\n");
+      output[name] = Crlf({"A"});
+    }
+    ADD_FAILURE() << stop << " is not in Input";
+  }
+  std::string transcript = "RunStarted\n";
+  Files output;
+  int stopNumber = 0;
+};
+
+// Lays three plain input files, each holding block "1", and returns the one listed last, so
+// that the entry a test turns bad there has two finished entries before it on any file system.
+std::string LayThreeInputFiles(const Workspace& workspace) {
+  workspace.Lay({kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a"}, {"Input/b.txt", "a"},
+                 {"Input/c.txt", "a"}});
+  return workspace.InputListing().back();
+}
+
+const Obstacle kBadInputs[] = {
+    {"Subfolder", test::MakeFolder, "Is a directory"},
+    {"Fifo", test::MakeFifo, "Not a regular file"},  // and the run must not wait for a writer
+};
+
+class RunBadInputEntry : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(RunBadInputEntry, StopsThereWithEarlierEntriesDone) {
+  Workspace workspace;
+  const std::string bad = LayThreeInputFiles(workspace);
+  const std::string badPath = workspace.Path("Input/" + bad);
+  ASSERT_EQ(::unlink(badPath.c_str()), 0);
+  GetParam().make(badPath);
+  const FinishedBefore done(workspace, bad);
+  test::HangGuard guard;
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "Cannot open file \"" + badPath + "\". " + GetParam().reason);
+  EXPECT_EQ(result.transcript, done.transcript);
+  EXPECT_EQ(workspace.Output(), done.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunBadInputEntry, ::testing::ValuesIn(kBadInputs),
+                         test::CaseName());
+
+// What survives the emptying of Output and then stands in the way of an output file.
+const Obstacle kBlockedOutputs[] = {
+    {"ReadOnlyFile", [](const std::string& path) { test::MakeReadOnlyFile(path, "old"); },
+     "Permission denied"},
+    {"Subfolder", test::MakeFolder, "Is a directory"},
+};
+
+class RunBlockedOutput : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(RunBlockedOutput, SurvivesEmptyingAndStopsTheRunAtItsFile) {
+  Workspace workspace;
+  const std::string name = LayThreeInputFiles(workspace);
+  const std::string outputPath = workspace.Path("Output/" + name);
+  GetParam().make(outputPath);
+  const Files survivor = workspace.Output();
+  FinishedBefore done(workspace, name);
+  const RunResult result = RunIn(workspace);
+  EXPECT_EQ(result.error, "Cannot create file \"" + outputPath + "\". " + GetParam().reason);
+  EXPECT_EQ(result.transcript, done.transcript + "FileStarted " + std::to_string(done.stopNumber) +
+                                   " " + name + "\nBlockChecked 1 found\n");
+  done.output.insert(survivor.begin(), survivor.end());
+  EXPECT_EQ(workspace.Output(), done.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunBlockedOutput, ::testing::ValuesIn(kBlockedOutputs),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace korvane
