@@ -1,6 +1,10 @@
 #include "cli/explain.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/block_list.h"
 #include "engine/file_io.h"
@@ -68,26 +72,42 @@ LineList Mapped(const LineList& lines, std::string (*change)(const std::string&)
   return result;
 }
 
-// How many of the block's first lines match from file line `at` on.
-std::size_t LeadingMatch(const LineList& file, const LineList& block, std::size_t at) {
-  std::size_t length = 0;
-  while (length < block.size() && at + length < file.size() && file[at + length] == block[length]) {
-    ++length;
-  }
-  return length;
-}
-
 struct Run {
   std::size_t at = 0;      // 0-based file line where it starts
   std::size_t length = 0;  // block lines matched
 };
 
-// The longest run of the block's first lines in the file, the earliest of equal ones.
+// The longest run of the block's first lines in the file, the earliest of equal ones, in time
+// linear in both: lines become numbers (0 for a file line that is no block line), and the
+// Z-function of block, separator, file gives at every file line the length of the block's
+// prefix that starts there.
 Run LongestLeadingRun(const LineList& file, const LineList& block) {
+  std::unordered_map<std::string_view, int> numbers;
+  std::vector<int> sequence;
+  sequence.reserve(block.size() + 1 + file.size());
+  for (const std::string& line : block) {
+    sequence.push_back(
+        numbers.try_emplace(line, static_cast<int>(numbers.size()) + 1).first->second);
+  }
+  sequence.push_back(-1);
+  for (const std::string& line : file) {
+    const auto number = numbers.find(line);
+    sequence.push_back(number == numbers.end() ? 0 : number->second);
+  }
+
+  // prefix[i]: how many elements from i on equal the sequence's first ones.
+  std::vector<std::size_t> prefix(sequence.size(), 0);
   Run best;
-  for (std::size_t at = 0; at < file.size() && best.length < block.size(); ++at) {
-    const std::size_t length = LeadingMatch(file, block, at);
-    if (length > best.length) best = {at, length};
+  for (std::size_t i = 1, left = 0, right = 0; i < sequence.size(); ++i) {
+    if (i < right) prefix[i] = std::min(right - i, prefix[i - left]);
+    while (i + prefix[i] < sequence.size() && sequence[prefix[i]] == sequence[i + prefix[i]]) {
+      ++prefix[i];
+    }
+    if (i + prefix[i] > right) {
+      left = i;
+      right = i + prefix[i];
+    }
+    if (i > block.size() && prefix[i] > best.length) best = {i - block.size() - 1, prefix[i]};
   }
   return best;
 }
@@ -125,10 +145,10 @@ BilingualText MissExplainer::Explain(const LineList& block) {
     return {"the first line of the block occurs nowhere in the file",
             "первая строка блока не встречается в файле"};
   }
-  const std::string matched =
-      run.length == 1 ? "line 1 of the block matches at line " + Number(run.at)
-                      : "lines 1-" + std::to_string(run.length) + " of the block match at line " +
-                            Number(run.at);
+  const std::string matched = run.length == 1
+                                  ? "line 1 of the block matches at line " + Number(run.at)
+                                  : "lines 1-" + std::to_string(run.length) +
+                                        " of the block match at line " + Number(run.at);
   const std::string russianMatched =
       run.length == 1 ? "строка 1 блока совпадает со строкой " + Number(run.at)
                       : "строки 1-" + std::to_string(run.length) +

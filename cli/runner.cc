@@ -1,6 +1,7 @@
 #include "cli/runner.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,10 +15,12 @@
 #include "cli/explain.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "cli/stdout_pane.h"
 #include "cli/unified_diff.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 #include "engine/run.h"
 #include "engine/settings_file.h"
@@ -80,7 +83,17 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   } else {
     report = std::make_unique<RunReport>(pane, language, details);
   }
-  RunReplacement(workspace, *report, runOptions);
+  // The progress line is for a person watching a terminal, never for a pipe or a file.
+  std::unique_ptr<ProgressListener> progress;
+  if (::isatty(STDERR_FILENO) == 1) {
+    LineList entries;
+    ListFolder(MakeWorkspacePaths(workspace).InputFolder, "*.*", entries);
+    progress = std::make_unique<ProgressListener>(*report, stderr,
+                                                  static_cast<std::int64_t>(entries.size()),
+                                                  ::isatty(STDOUT_FILENO) == 1);
+  }
+  RunReplacement(workspace, progress ? *progress : *report, runOptions);
+  progress.reset();
   for (const std::string& line : diffs) pane.AddLine(line);
   pane.Finish();
 }

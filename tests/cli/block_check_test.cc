@@ -1,11 +1,12 @@
 #include "cli/block_check.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
@@ -38,12 +39,6 @@ TEST(ScanBlockFile, ReadsWhatLoadBlockListReads) {
   fs::remove(path);
 }
 
-std::string Joined(const LineList& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 const std::string kItems = "Replacement/ItemsToBeReplaced.txt:";
 const std::string kReplacement = "Replacement/Replacement.txt:";
 
@@ -52,52 +47,53 @@ TEST(CheckBlockFiles, ReportsFindingsByFileAndLine) {
     std::string name;
     std::string items;
     std::string replacements;
-    std::string findings;
+    LineList findings;
   };
   const Case cases[] = {
       {"NothingToReport", "UPDATE_BEGIN_1\r\nold\r\nUPDATE_END_1\r\n",
-       "x\r\nUPDATE_BEGIN_1\r\nnew\r\nUPDATE_END_1\r\n", ""},
+       "x\r\nUPDATE_BEGIN_1\r\nnew\r\nUPDATE_END_1\r\n", {}},
       {"MissingEndMarker", "UPDATE_BEGIN_1\nold\nUPDATE_BEGIN_2\nx\nUPDATE_END_2\n",
        "UPDATE_BEGIN_1\nnew\nUPDATE_END_1\n",
-       kItems + "1: block 1 has no end marker; it runs to the end of the file\n" + kItems +
-           "3: marker line inside block 1 (line 1) is taken as one of its lines\n" + kItems +
-           "5: marker line inside block 1 (line 1) is taken as one of its lines\n"},
+       {kItems + "1: block 1 has no end marker; it runs to the end of the file",
+        kItems + "3: marker line inside block 1 (line 1) is taken as one of its lines",
+        kItems + "5: marker line inside block 1 (line 1) is taken as one of its lines"}},
       {"StrayEndMarker", "UPDATE_BEGIN_1\nold\nUPDATE_END_1\nUPDATE_END_1\n",
-       "UPDATE_BEGIN_1\nnew\nUPDATE_END_1\n", kItems + "4: this end marker closes no block\n"},
+       "UPDATE_BEGIN_1\nnew\nUPDATE_END_1\n", {kItems + "4: this end marker closes no block"}},
       // Ids A, B, A: the walk lands on A twice and never on B; C is not looked for at all.
       {"IdUsedTwice",
        "UPDATE_BEGIN_A\na1\na2\nUPDATE_END_A\nUPDATE_BEGIN_B\nb1\nUPDATE_END_B\n"
        "UPDATE_BEGIN_A\na3\na4\nUPDATE_END_A\n",
        "UPDATE_BEGIN_A\nnew a\nUPDATE_END_A\nUPDATE_BEGIN_B\nnew b\nUPDATE_END_B\n"
        "UPDATE_BEGIN_C\nnew c\nUPDATE_END_C\nUPDATE_BEGIN_A\nmore a\nUPDATE_END_A\n",
-       kItems + "1: block A is tried 2 times on every file\n" + kItems +
-           "5: block B is never tried: the walk over the blocks skips it\n" + kItems +
-           "8: id A is used again (first at line 1); all lines with this id are looked for as "
-           "one block\n" +
-           kReplacement + "4: block B is never used: no block with this id is looked for\n" +
-           kReplacement + "7: block C is never used: no block with this id is looked for\n" +
-           kReplacement +
-           "10: id A is used again (first at line 1); all lines with this id go "
-           "in together\n" +
-           "Replacement/Replacement.txt: 4 blocks, but every file gets 2 block attempts, so the "
-           "total of texts found counts 4 per file\n"},
+       {kItems + "1: block A is tried 2 times on every file",
+        kItems + "5: block B is never tried: the walk over the blocks skips it",
+        kItems + "8: id A is used again (first at line 1); all lines with this id are looked for "
+                 "as one block",
+        kReplacement + "4: block B is never used: no block with this id is looked for",
+        kReplacement + "7: block C is never used: no block with this id is looked for",
+        kReplacement + "10: id A is used again (first at line 1); all lines with this id go in "
+                       "together",
+        "Replacement/Replacement.txt: 4 blocks, but every file gets 2 block attempts, so the "
+        "total of texts found counts 4 per file"}},
       {"EmptyBlocksAndBlanks",
        "UPDATE_BEGIN_1\nold \nUPDATE_END_1\nUPDATE_BEGIN_2\nUPDATE_END_2\n"
        "UPDATE_BEGIN_3\nx\t\nUPDATE_END_3\n",
        "UPDATE_BEGIN_1\nUPDATE_END_1\nUPDATE_BEGIN_2\ny\nUPDATE_END_2\n",
-       kItems + "1: Replacement.txt has no lines for block 1; its lines will be deleted\n" +
-           kItems + "2: line of block 1 ends in blanks\n" + kItems + "4: block 2 is empty\n" +
-           kItems + "6: Replacement.txt has no lines for block 3; its lines will be deleted\n" +
-           kItems + "7: line of block 3 ends in blanks\n" + kReplacement + "1: block 1 is empty\n" +
-           kReplacement + "3: block 2 is never used: no block with this id is looked for\n"},
+       {kItems + "1: Replacement.txt has no lines for block 1; its lines will be deleted",
+        kItems + "2: line of block 1 ends in blanks",
+        kItems + "4: block 2 is empty",
+        kItems + "6: Replacement.txt has no lines for block 3; its lines will be deleted",
+        kItems + "7: line of block 3 ends in blanks",
+        kReplacement + "1: block 1 is empty",
+        kReplacement + "3: block 2 is never used: no block with this id is looked for"}},
       {"IdZeroChangesNothing", "UPDATE_BEGIN_0\nx\nUPDATE_END_0\n",
        "UPDATE_BEGIN_0\ny\nUPDATE_END_0\n",
-       kItems + "1: block 0 changes nothing: lines found for id 0 stay as they are\n"},
-      {"NoBlocksAtAll", "text\n", "", ""},
+       {kItems + "1: block 0 changes nothing: lines found for id 0 stay as they are"}},
+      {"NoBlocksAtAll", "text\n", "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Joined(CheckBlockFiles(c.items, c.replacements)), c.findings);
+    EXPECT_EQ(CheckBlockFiles(c.items, c.replacements), c.findings);
   }
 }
 

@@ -30,6 +30,8 @@ TEST(ExplainMiss, GivesTheFirstReasonThatApplies) {
        "the first line of the block occurs nowhere in the file"},
       {"LongestRunWins", {"a", "x", "a", "b", "y"}, {"a", "b", "c"},
        "lines 1-2 of the block match at line 3; block line 3 differs from line 5"},
+      {"RepeatedLines", {"a", "a", "a", "b"}, {"a", "a", "b", "c"},
+       "lines 1-3 of the block match at line 2; the file ends before block line 4"},
       {"OneLineMatches", {"a", "b"}, {"a", "c"},
        "line 1 of the block matches at line 1; block line 2 differs from line 2"},
       {"FileEndsFirst", {"a", "b"}, {"b", "c"},

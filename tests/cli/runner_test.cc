@@ -1,8 +1,12 @@
 // End-to-end runs of the built korvane-run over temporary workspaces: standard output, standard
 // error, exit status and the bytes left in Output.
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -418,6 +423,34 @@ TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kEnglishReport);
   EXPECT_EQ(OutputFiles(), kUpdated);
+}
+
+// The progress line waits half a second, which this run outlasts: its standard output is a FIFO
+// that is read only after 0.7 s, and the report is more than a pipe holds, so the run stalls
+// half-way. Standard error is a pipe, and must stay empty.
+TEST_F(RunnerTest, NoProgressLineInAPipe) {
+  for (int i = 0; i < 2000; ++i) Put("Input/f" + std::to_string(i) + ".txt", kInput);
+  const ProcessResult plain = Run({"{ws}"});
+  const fs::path fifo = workspace_ / "report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string held;
+  std::thread reader([&fifo, &held] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      held.append(buffer, static_cast<std::size_t>(length));
+    }
+    ::close(fd);
+  });
+  ProcessSetup setup;
+  setup.stdoutPath = fifo.string();
+  const ProcessResult result = Run({"{ws}"}, setup);
+  reader.join();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_GT(plain.out.size(), 100000u);
+  EXPECT_EQ(held, plain.out);
 }
 
 TEST_F(RunnerTest, BoldLinesOnATerminal) {

@@ -1,11 +1,11 @@
 #include "cli/unified_diff.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace korvane {
 namespace {

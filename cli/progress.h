@@ -1,0 +1,60 @@
+// The progress line of a long run on a terminal: files done of all, and the file at hand, kept on
+// one line of standard error by redrawing it after "\r".
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/run_listener.h"
+
+namespace korvane {
+
+// The progress line for `done` files of `total`, at file `name`, fitted into `width` columns:
+// "[#####...............] 12/48 name". Control bytes of the name show as "?"; a name too long
+// is cut (at a character boundary) and ends in "..."; below 30 columns the bar is left out.
+// The line is never wider than width - 1 columns, so the terminal does not wrap it; a UTF-8
+// character counts as one column.
+std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::string_view name,
+                               int width);
+
+// A RunListener that passes every call on to `inner` and keeps the progress line on `terminal`
+// once the run has taken longer than half a second. The line is redrawn at most ten times a
+// second, wiped before the report writes to a standard output that shares the terminal, and
+// wiped for good at RunFinished or when the listener is destroyed (a failed run).
+class ProgressListener : public RunListener {
+ public:
+  // `inner` is not owned; `terminal` is standard error, a terminal; `total` is the number of
+  // Input entries; `sharesTerminal` says whether standard output is a terminal too.
+  ProgressListener(RunListener& inner, std::FILE* terminal, std::int64_t total,
+                   bool sharesTerminal);
+  ~ProgressListener() override;
+  ProgressListener(const ProgressListener&) = delete;
+  ProgressListener& operator=(const ProgressListener&) = delete;
+
+  void RunStarted() override;
+  void FileStarted(int number, const std::string& name) override;
+  void BlockChecked(const std::string& id, bool found) override;
+  void FileFinished() override;
+  void RunFinished(const RunTotals& totals) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Draw(bool evenIfRecent);
+  void Wipe();
+
+  RunListener& inner_;
+  std::FILE* terminal_;
+  const std::int64_t total_;
+  const bool sharesTerminal_;
+  const Clock::time_point start_;
+  Clock::time_point lastDrawn_;
+  std::int64_t done_ = 0;
+  std::string name_;
+  int shownWidth_ = 0;  // columns the line on screen takes; 0 when none is shown
+};
+
+}  // namespace korvane
