@@ -198,10 +198,9 @@ LineList CheckBlockFiles(std::string_view items, std::string_view replacements) 
   const std::size_t blockCount = replacementScan.Blocks.size();
   if (blockCount != plan.Attempts.size()) {
     findings.Add(1, 0,
-                 std::to_string(blockCount) + " blocks, but every file gets " +
-                     std::to_string(plan.Attempts.size()) +
-                     " block attempts, so the total of texts found counts " +
-                     std::to_string(blockCount) + " per file");
+                 "the total of texts found counts the blocks of this file (" +
+                     std::to_string(blockCount) + " per file), not the block attempts (" +
+                     std::to_string(plan.Attempts.size()) + " per file)");
   }
   return findings.Sorted();
 }

@@ -73,8 +73,8 @@ TEST(CheckBlockFiles, ReportsFindingsByFileAndLine) {
         kReplacement + "7: block C is never used: no block with this id is looked for",
         kReplacement + "10: id A is used again (first at line 1); all lines with this id go in "
                        "together",
-        "Replacement/Replacement.txt: 4 blocks, but every file gets 2 block attempts, so the "
-        "total of texts found counts 4 per file"}},
+        "Replacement/Replacement.txt: the total of texts found counts the blocks of this file (4 "
+        "per file), not the block attempts (2 per file)"}},
       {"EmptyBlocksAndBlanks",
        "UPDATE_BEGIN_1\nold \nUPDATE_END_1\nUPDATE_BEGIN_2\nUPDATE_END_2\n"
        "UPDATE_BEGIN_3\nx\t\nUPDATE_END_3\n",

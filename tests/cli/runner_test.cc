@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "end of the file\n"
                 "Replacement/Replacement.txt:4: block 2 is never used: no block with this id is "
                 "looked for\n"
-                "Replacement/Replacement.txt: 2 blocks, but every file gets 1 block attempts, so "
-                "the total of texts found counts 2 per file\n",
+                "Replacement/Replacement.txt: the total of texts found counts the blocks of this "
+                "file (2 per file), not the block attempts (1 per file)\n",
                 "", kUntouched},
         RunCase{"CheckWithoutABlockFile",
                 {{"Replacement/Replacement.txt", std::nullopt}}, {"{ws}", "--check"}, 1, "",
