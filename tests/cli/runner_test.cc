@@ -89,6 +89,17 @@ class RunnerTest : public testing::Test {
     std::ofstream(workspace_ / path, std::ios::binary) << bytes;
   }
 
+  // Writes each file given bytes and removes each given nullopt.
+  void Change(const std::map<std::string, std::optional<std::string>>& changes) const {
+    for (const auto& [path, bytes] : changes) {
+      if (bytes) {
+        Put(path, *bytes);
+      } else {
+        fs::remove(workspace_ / path);
+      }
+    }
+  }
+
   ProcessResult Run(std::vector<std::string> arguments, const ProcessSetup& setup = {}) const {
     for (std::string& argument : arguments) argument = Expand(argument, workspace_.string());
     return RunProcess(Runner(), arguments, setup);
@@ -134,13 +145,7 @@ class RunnerCases : public RunnerTest, public testing::WithParamInterface<RunCas
 
 TEST_P(RunnerCases, Runs) {
   const RunCase& c = GetParam();
-  for (const auto& [path, bytes] : c.changes) {
-    if (bytes) {
-      Put(path, *bytes);
-    } else {
-      fs::remove(workspace_ / path);
-    }
-  }
+  Change(c.changes);
   const fs::path settings = workspace_ / "Settings.txt";
   const bool hadSettings = fs::exists(settings);
   const std::string settingsBefore = ReadBytes(settings);
@@ -288,35 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
-// --json cases compare the parsed document, so the layout of the text does not matter; parsing
-// also fails on anything that is not one valid UTF-8 JSON document.
-struct JsonCase {
-  std::string name;
-  std::map<std::string, std::optional<std::string>> changes;  // nullopt removes the file
-  std::vector<std::string> arguments;
-  int status;
-  std::string json;
-  std::string err;
-  Files output;
-};
-
-void PrintTo(const JsonCase& c, std::ostream* out) { *out << c.name; }
-
-class JsonCases : public RunnerTest, public testing::WithParamInterface<JsonCase> {};
+// --json cases compare the parsed document with the parsed `out`, so the layout of the text does
+// not matter; parsing also fails on anything that is not one valid UTF-8 JSON document.
+class JsonCases : public RunnerTest, public testing::WithParamInterface<RunCase> {};
 
 TEST_P(JsonCases, PrintsOneDocument) {
-  const JsonCase& c = GetParam();
-  for (const auto& [path, bytes] : c.changes) {
-    if (bytes) {
-      Put(path, *bytes);
-    } else {
-      fs::remove(workspace_ / path);
-    }
-  }
+  const RunCase& c = GetParam();
+  Change(c.changes);
   const ProcessResult result = Run(c.arguments);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(nlohmann::json::parse(result.out),
-            nlohmann::json::parse(Expand(c.json, workspace_.string())));
+            nlohmann::json::parse(Expand(c.out, workspace_.string())));
   EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
   EXPECT_EQ(OutputFiles(), c.output);
 }
@@ -331,15 +318,15 @@ const std::string kJsonEnd =
 INSTANTIATE_TEST_SUITE_P(
     Table, JsonCases,
     testing::Values(
-        JsonCase{"Run", {}, {"--json", "{ws}"}, 0,
+        RunCase{"Run", {}, {"--json", "{ws}"}, 0,
                  R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
-        JsonCase{"DryRun", {}, {"--dry-run", "--json", "{ws}"}, 0,
+        RunCase{"DryRun", {}, {"--dry-run", "--json", "{ws}"}, 0,
                  R"({"dry_run": true, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUntouched},
         // Neither the report's language nor its details change the document.
-        JsonCase{"SettingsDoNotMatter",
+        RunCase{"SettingsDoNotMatter",
                  {{"Settings.txt", kRussianOff}}, {"--json", "--lang", "de", "{ws}"}, 0,
                  R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
-        JsonCase{"NamesAndIdsThatAreNotUtf8",
+        RunCase{"NamesAndIdsThatAreNotUtf8",
                  {{"Input/a.txt", std::nullopt},
                   {"Input/b\xFF.txt", "old one\n"},
                   {"Replacement/ItemsToBeReplaced.txt", "UPDATE_BEGIN_\xFE\nold one\nUPDATE_END_\xFE\n"},
@@ -352,17 +339,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "blocks_total": 1},
                      "fully_updated": [1], "partially_updated": [], "not_updated": []})",
                  "", {{"b\xFF.txt", "new\r\n"}}},
-        JsonCase{"RunError",
+        RunCase{"RunError",
                  {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"--json", "{ws}"}, 1,
                  R"({"dry_run": false, "files": [], "error": "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or directory"})",
                  "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or "
                  "directory\n",
                  {}},
-        JsonCase{"SettingsError",
+        RunCase{"SettingsError",
                  {{"Settings.txt", "details=maybe\r\n"}}, {"--json", "{ws}"}, 1,
                  R"({"dry_run": false, "files": [], "error": "'maybe' is not a valid boolean value"})",
                  "'maybe' is not a valid boolean value\n", kUntouched}),
-    [](const testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(RunnerTest, NumbersFilesInListingOrder) {
   Put("Input/a.txt", "old two\nold one\n");  // both blocks
