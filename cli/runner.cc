@@ -72,10 +72,6 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
       const LineList diff = UnifiedFileDiff(name, input, output);
       diffs.insert(diffs.end(), diff.begin(), diff.end());
     };
-  } else if (options.DryRun) {
-    // RunReplacement streams output files straight to disk, dry run or not, unless someone
-    // takes their bytes; an empty taker keeps a dry run from writing.
-    runOptions.OutputWritten = [](const std::string&, std::string_view, std::string_view) {};
   }
   std::unique_ptr<RunListener> report;
   if (options.Explain) {

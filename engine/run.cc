@@ -71,6 +71,7 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
 void WriteOutput(const std::string& path, const std::string& name, std::string_view text,
                  const RunPlan& plan, const LineMarks& marks, const RunOptions& options) {
   if (!options.OutputWritten) {
+    if (options.DryRun) return;
     AtomicFileWriter output(path);
     BuildReplaced(text, plan, marks, [&output](std::string_view bytes) { output.Write(bytes); });
     output.Commit();

@@ -162,6 +162,12 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     if (expected.error.empty()) {
       ASSERT_EQ(expected.output, wouldWrite) << "seed " << seed;
     }
+    // Without anyone taking the bytes, a dry run still writes nothing.
+    const Outcome silent = RunOnce(root, [](const std::string& folder, RunListener& listener) {
+      RunReplacement(folder, listener, RunOptions{.DryRun = true, .OutputWritten = {}});
+    });
+    ASSERT_EQ(expected.transcript, silent.transcript) << "seed " << seed;
+    ASSERT_EQ(expected.output, silent.output) << "seed " << seed;
   }
   fs::remove_all(root);
 }
