@@ -85,6 +85,7 @@ void PrintTo(const OneFileCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kSevenLines = Crlf({"L1", "L2", "L3", "L4", "L5", "L6", "L7"});
 const std::string kTwoReplacements = Block("1", {"R1"}) + Block("2", {"R2a", "R2b"});
+const std::string kLongLine(70000, 'w');
 const std::string kBothFound = "BlockChecked 1 found\nBlockChecked 2 found\n";
 
 const OneFileCase kOneFileCases[] = {
@@ -111,6 +112,18 @@ const OneFileCase kOneFileCases[] = {
     {"FirstOccurrenceOnlyAmongSeveralBlocks", Block("1", {"a"}) + Block("2", {"z"}),
      kTwoReplacements, Crlf({"a", "a", "z"}), kBothFound, "updated=1 files=1 found=2 total=2",
      Crlf({"R1", "a", "R2a", "R2b"})},
+    {"BlockRepeatingItsOwnStart", Block("1", {"a", "a", "b"}), kTwoReplacements,
+     Crlf({"a", "a", "a", "b"}), "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2",
+     Crlf({"a", "R1"})},
+    // "2" ends where "1" ends, and "2" is the start of "1": each is found where it first occurs.
+    {"BlockThatEndsAnotherBlock", Block("1", {"x", "a", "b"}) + Block("2", {"a", "b"}),
+     kTwoReplacements, Crlf({"x", "a", "b"}), kBothFound, "updated=1 files=1 found=2 total=2",
+     Crlf({"R1", "R2a", "R2b"})},
+    {"BlockThatStartsAnotherBlock", Block("1", {"a", "b", "c"}) + Block("2", {"a", "b"}),
+     kTwoReplacements, Crlf({"a", "b", "x", "a", "b", "c"}), kBothFound,
+     "updated=1 files=1 found=2 total=2", Crlf({"R2a", "R2b", "x", "R1"})},
+    {"VeryLongLine", Block("1", {kLongLine}), kTwoReplacements, Crlf({"x", kLongLine}),
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
     {"AnyLineBreakInCrLfOut", Block("1", {"a", "b"}), kTwoReplacements, "x\ra\nb",
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
     {"NulEndsTheInput", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
