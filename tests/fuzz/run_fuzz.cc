@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/run.h"
+#include "tests/engine/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -26,24 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr char kPieceSeparator = '|';
 constexpr std::size_t kMostInputFiles = 6;
-
-class TranscriptListener : public RunListener {
- public:
-  std::string transcript;
-  void RunStarted() override { transcript += "RunStarted\n"; }
-  void FileStarted(int number, const std::string& name) override {
-    transcript += "FileStarted " + std::to_string(number) + " " + name + "\n";
-  }
-  void BlockChecked(const std::string& id, bool found) override {
-    transcript += "BlockChecked [" + Escape(id) + "] " + (found ? "found" : "not") + "\n";
-  }
-  void FileFinished() override { transcript += "FileFinished\n"; }
-  void RunFinished(const RunTotals& t) override {
-    transcript += "RunFinished " + std::to_string(t.FilesUpdated) + " " +
-                  std::to_string(t.FilesTotal) + " " + std::to_string(t.BlocksFound) + " " +
-                  std::to_string(t.BlocksTotal) + "\n";
-  }
-};
 
 struct Outcome {
   std::string transcript;
@@ -62,13 +45,13 @@ std::string Show(const Outcome& outcome) {
 template <typename Run>
 Outcome RunOnce(const fs::path& workspace, Run run) {
   Outcome outcome;
-  TranscriptListener listener;
+  test::RecordingListener listener;
   try {
     run(workspace.string(), listener);
   } catch (const std::exception& error) {
     outcome.error = std::string(typeid(error).name()) + ": " + error.what();
   }
-  outcome.transcript = listener.transcript;
+  outcome.transcript = listener.Transcript();
   for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
     outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
   }
