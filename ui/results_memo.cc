@@ -1,10 +1,21 @@
 #include "ui/results_memo.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
-#include <QTextCharFormat>
-#include <QTextCursor>
+#include <QTextLayout>
 
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
@@ -12,35 +23,96 @@
 namespace korvane {
 namespace {
 
-// Characters on which QTextCursor::insertText starts a new block or the layout a new line.
-bool BreaksLine(QChar c) {
-  switch (c.unicode()) {
+// The space between the frame and the text, as text controls leave it.
+constexpr int kMargin = 4;
+// Laid-out lines kept for repainting and clicks; a screenful is some tens.
+constexpr std::size_t kCachedLayouts = 1024;
+constexpr int kAutoScrollInterval = 50;  // ms between steps while a drag is held past an edge
+constexpr qreal kTabStop = 80;           // pixels between tab stops, as in Qt's text controls
+
+// Characters on which a text control would start a new line.
+bool BreaksLine(char16_t c) {
+  switch (c) {
     case u'\n':
     case u'\r':
     case 0x2028:  // line separator
     case 0x2029:  // paragraph separator
     case 0xFDD0:  // Qt's frame markers
-    case 0xFDD1:
-      return true;
-    default:
-      return false;
+    case 0xFDD1: return true;
+    default: return false;
   }
 }
 
-QTextCharFormat FormatOf(TextStyle style) {
-  QTextCharFormat format;
-  format.setFontWeight(style == TextStyle::Bold ? QFont::Bold : QFont::Normal);
-  return format;
+bool IsEnter(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool IsAscii(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+QTextOption LineOption() {
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(kTabStop);
+  return option;
+}
+
+// What a double click takes together with the character under the mouse.
+enum class CharClass { Word, Space, Other };
+
+CharClass ClassOf(QChar c) {
+  if (c.isLetterOrNumber() || c.isMark() || c == u'_') return CharClass::Word;
+  if (c.isSpace()) return CharClass::Space;
+  return CharClass::Other;
 }
 
 }  // namespace
 
-ResultsMemo::ResultsMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setUndoRedoEnabled(false);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setTabChangesFocus(true);
+// The width of a line from the advances of its characters, looked up in a table per font: cheap
+// enough for every appended line. Laid out, a line may come out a little different (kerning,
+// shaping), which is why a line is measured exactly again once it is shown.
+class ResultsMemo::WidthEstimate {
+ public:
+  WidthEstimate(const QFont& plain, const QFont& bold) : plain_(plain), bold_(bold) {}
+
+  qreal Of(QStringView text, bool bold) {
+    Font& font = bold ? bold_ : plain_;
+    qreal width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+          QChar::isLowSurrogate(text[i + 1].unicode())) {
+        width += font.Metrics.horizontalAdvance(text.mid(i, 2).toString());
+        ++i;
+        continue;
+      }
+      if (c == u'\t') {
+        width = (std::floor(width / kTabStop) + 1) * kTabStop;
+        continue;
+      }
+      float& advance = font.Advances[c];
+      if (advance < 0) advance = static_cast<float>(font.Metrics.horizontalAdvance(QChar(c)));
+      width += advance;
+    }
+    return width;
+  }
+
+ private:
+  struct Font {
+    explicit Font(const QFont& font) : Metrics(font) { Advances.fill(-1); }
+    QFontMetricsF Metrics;
+    std::array<float, 0x10000> Advances;  // -1 until first asked for
+  };
+  Font plain_;
+  Font bold_;
+};
+
+ResultsMemo::ResultsMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  viewport()->setCursor(Qt::IBeamCursor);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // A bar with nothing to scroll stays in place but is shown disabled.
@@ -49,7 +121,7 @@ ResultsMemo::ResultsMemo(QWidget* parent) : QPlainTextEdit(parent) {
     connect(bar, &QScrollBar::rangeChanged, bar,
             [bar](int minimum, int maximum) { bar->setEnabled(maximum > minimum); });
   }
-  setFont(DesignFont());
+  verticalScrollBar()->setSingleStep(1);  // the vertical bar counts lines
 
   QPalette colours = palette();
   colours.setColor(QPalette::Base, MenuColour());
@@ -59,26 +131,51 @@ ResultsMemo::ResultsMemo(QWidget* parent) : QPlainTextEdit(parent) {
     colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
   }
   setPalette(colours);
+  setFont(DesignFont());
+  ReadFontMetrics();
+  UpdateScrollBars();
 }
 
+ResultsMemo::~ResultsMemo() = default;
+
 void ResultsMemo::Clear() {
-  pending_.clear();
-  clear();
+  text_ = QString();
+  std::vector<qsizetype>{0}.swap(starts_);
+  std::vector<bool>().swap(bold_);
+  layouts_.clear();
+  widest_ = 0;
+  caret_ = anchor_ = {};
+  preferredX_ = -1;
+  selectingByMouse_ = false;
+  linesAdded_ = false;
+  UpdateScrollBars();
+  viewport()->update();
 }
 
 void ResultsMemo::SetStyle(TextStyle style) { style_ = style; }
 
 void ResultsMemo::AddLine(const std::string& line) {
-  QString text = BytesToText(line);
-  for (QChar& c : text) {
-    if (BreaksLine(c)) c = QChar::ReplacementCharacter;
-  }
-  text += u'\n';
-  if (pending_.empty() || pending_.back().Style != style_) {
-    pending_.push_back({style_, std::move(text)});
+  // The new line takes the place of the empty line after the last break, laid out as such.
+  layouts_.erase(LineCount());
+  const qsizetype start = text_.size();
+  if (IsAscii(line)) {
+    text_.append(QLatin1StringView(line.data(), static_cast<qsizetype>(line.size())));
   } else {
-    pending_.back().Text += text;
+    text_.append(BytesToText(line));
   }
+  QChar* const added = text_.data() + start;
+  const qsizetype length = text_.size() - start;
+  for (qsizetype i = 0; i < length; ++i) {
+    if (BreaksLine(added[i].unicode())) added[i] = QChar::ReplacementCharacter;
+  }
+  starts_.push_back(text_.size());
+  const bool bold = style_ == TextStyle::Bold;
+  bold_.push_back(bold);
+  widest_ = std::max(widest_, widths_->Of(QStringView(added, length), bold));
+
+  caret_ = anchor_ = {LineCount(), 0};
+  preferredX_ = -1;
+  linesAdded_ = true;
   if (!flushPosted_) {
     flushPosted_ = true;
     QMetaObject::invokeMethod(this, &ResultsMemo::Flush, Qt::QueuedConnection);
@@ -87,32 +184,445 @@ void ResultsMemo::AddLine(const std::string& line) {
 
 void ResultsMemo::MoveToTop() {
   Flush();
-  QTextCursor cursor = textCursor();
-  cursor.movePosition(QTextCursor::Start);
-  setTextCursor(cursor);
+  SetSelection({}, {});
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
 }
 
 void ResultsMemo::Flush() {
   flushPosted_ = false;
-  if (pending_.empty()) return;
-  QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.beginEditBlock();
-  for (const PendingRun& run : pending_) cursor.insertText(run.Text, FormatOf(run.Style));
-  cursor.endEditBlock();
-  pending_.clear();
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  if (!linesAdded_) return;
+  linesAdded_ = false;
+  UpdateScrollBars();
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+qsizetype ResultsMemo::LineLength(qsizetype line) const {
+  return line < LineCount() ? starts_[line + 1] - starts_[line] : 0;
+}
+
+QStringView ResultsMemo::LineView(qsizetype line) const {
+  if (line >= LineCount()) return {};
+  return QStringView(text_).sliced(starts_[line], LineLength(line));
+}
+
+QString ResultsMemo::LineText(qsizetype line) const { return LineView(line).toString(); }
+
+bool ResultsMemo::IsBold(qsizetype line) const { return line < LineCount() && bold_[line]; }
+
+QString ResultsMemo::SelectedText() const {
+  const TextPosition from = std::min(caret_, anchor_);
+  const TextPosition to = std::max(caret_, anchor_);
+  if (from.Line == to.Line)
+    return LineView(from.Line).sliced(from.Column, to.Column - from.Column).toString();
+  QString text;
+  text.reserve(starts_[std::min(to.Line, LineCount())] - starts_[from.Line] +
+               (to.Line - from.Line));
+  text += LineView(from.Line).sliced(from.Column);
+  for (qsizetype line = from.Line + 1; line < to.Line; ++line) {
+    text += u'\n';
+    text += LineView(line);
+  }
+  text += u'\n';
+  text += LineView(to.Line).first(to.Column);
+  return text;
+}
+
+void ResultsMemo::SelectAll() { SetSelection({}, {LineCount(), 0}); }
+
+void ResultsMemo::Copy() const {
+  if (HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+TextPosition ResultsMemo::PositionAt(QPointF point) const {
+  const qreal row = std::floor((point.y() - kMargin) / lineHeight_);
+  const qsizetype line = std::clamp<qsizetype>(
+      verticalScrollBar()->value() + static_cast<qsizetype>(row), 0, LineCount());
+  const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
+  return {line, LayoutOf(line).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+}
+
+const QTextLayout& ResultsMemo::LayoutOf(qsizetype line) const {
+  if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
+  if (layouts_.size() >= kCachedLayouts) layouts_.clear();
+  auto layout = std::make_unique<QTextLayout>(LineText(line), IsBold(line) ? boldFont_ : font());
+  layout->setTextOption(LineOption());
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine row = layout->createLine();
+  layout->endLayout();
+  // Bold and plain lines share one baseline.
+  row.setPosition(QPointF(0, ascent_ - row.ascent()));
+  return *layouts_.emplace(line, std::move(layout)).first->second;
+}
+
+int ResultsMemo::FullyVisibleLines() const {
+  return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
+}
+
+qreal ResultsMemo::CaretX() const {
+  return LayoutOf(caret_.Line).lineAt(0).cursorToX(static_cast<int>(caret_.Column));
+}
+
+void ResultsMemo::ReadFontMetrics() {
+  boldFont_ = font();
+  boldFont_.setBold(true);
+  const QFontMetrics plain(font());
+  const QFontMetrics bold(boldFont_);
+  lineHeight_ = std::max({1, plain.lineSpacing(), bold.lineSpacing()});
+  ascent_ = std::max(plain.ascent(), bold.ascent());
+  horizontalScrollBar()->setSingleStep(std::max(1, plain.averageCharWidth() * 2));
+  widths_ = std::make_unique<WidthEstimate>(font(), boldFont_);
+  layouts_.clear();
+  widest_ = 0;
+  for (qsizetype line = 0; line < LineCount(); ++line) {
+    widest_ = std::max(widest_, widths_->Of(LineView(line), bold_[line]));
+  }
+}
+
+void ResultsMemo::UpdateScrollBars() {
+  const int page = FullyVisibleLines();
+  QScrollBar* vertical = verticalScrollBar();
+  // One more line than appended: the empty one after the last break.
+  vertical->setRange(0, std::max<int>(0, static_cast<int>(LineCount()) + 1 - page));
+  vertical->setPageStep(page);
+
+  const int width = viewport()->width();
+  // Room for the caret after the widest line's last character.
+  const int content = static_cast<int>(std::ceil(widest_)) + 2 * kMargin + 1;
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setRange(0, std::max(0, content - width));
+  horizontal->setPageStep(std::max(1, width));
+}
+
+void ResultsMemo::NoteExactWidth(qsizetype line) {
+  const qreal width = LayoutOf(line).lineAt(0).naturalTextWidth();
+  if (width <= widest_) return;
+  widest_ = width;
+  UpdateScrollBars();
+}
+
+void ResultsMemo::EnsureCaretVisible() {
+  QScrollBar* vertical = verticalScrollBar();
+  const int page = FullyVisibleLines();
+  if (caret_.Line < vertical->value()) {
+    vertical->setValue(static_cast<int>(caret_.Line));
+  } else if (caret_.Line >= vertical->value() + page) {
+    vertical->setValue(static_cast<int>(caret_.Line) - page + 1);
+  }
+
+  NoteExactWidth(caret_.Line);
+  QScrollBar* horizontal = horizontalScrollBar();
+  const qreal x = kMargin + CaretX();
+  if (x < horizontal->value() + kMargin) {
+    horizontal->setValue(static_cast<int>(std::floor(x)) - kMargin);
+  } else if (x + 1 + kMargin > horizontal->value() + viewport()->width()) {
+    horizontal->setValue(static_cast<int>(std::ceil(x)) + 1 + kMargin - viewport()->width());
+  }
+}
+
+void ResultsMemo::SetSelection(TextPosition anchor, TextPosition caret) {
+  anchor_ = anchor;
+  caret_ = caret;
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartCaretBlink();
+  viewport()->update();
+}
+
+void ResultsMemo::MoveCaret(Motion motion, bool extend) {
+  const TextPosition from = std::min(caret_, anchor_);
+  const TextPosition to = std::max(caret_, anchor_);
+  TextPosition caret = caret_;
+  const QTextLayout& layout = LayoutOf(caret.Line);
+  const qsizetype length = LineLength(caret.Line);
+  const int column = static_cast<int>(caret.Column);
+  const int page = FullyVisibleLines();
+  qsizetype lineStep = 0;
+  switch (motion) {
+    case Motion::NextChar:
+    case Motion::NextWord:
+      if (!extend && HasSelection() && motion == Motion::NextChar) {
+        caret = to;
+      } else if (caret.Column < length) {
+        caret.Column = layout.nextCursorPosition(column, motion == Motion::NextWord
+                                                             ? QTextLayout::SkipWords
+                                                             : QTextLayout::SkipCharacters);
+      } else if (caret.Line < LineCount()) {
+        caret = {caret.Line + 1, 0};
+      }
+      break;
+    case Motion::PreviousChar:
+    case Motion::PreviousWord:
+      if (!extend && HasSelection() && motion == Motion::PreviousChar) {
+        caret = from;
+      } else if (caret.Column > 0) {
+        caret.Column = layout.previousCursorPosition(column, motion == Motion::PreviousWord
+                                                                 ? QTextLayout::SkipWords
+                                                                 : QTextLayout::SkipCharacters);
+      } else if (caret.Line > 0) {
+        caret = {caret.Line - 1, LineLength(caret.Line - 1)};
+      }
+      break;
+    case Motion::NextLine: lineStep = 1; break;
+    case Motion::PreviousLine: lineStep = -1; break;
+    case Motion::NextPage: lineStep = page; break;
+    case Motion::PreviousPage: lineStep = -page; break;
+    case Motion::StartOfLine: caret.Column = 0; break;
+    case Motion::EndOfLine: caret.Column = length; break;
+    case Motion::StartOfText: caret = {}; break;
+    case Motion::EndOfText: caret = {LineCount(), 0}; break;
+  }
+  qreal preferredX = -1;
+  if (lineStep != 0) {
+    preferredX = preferredX_ >= 0 ? preferredX_ : CaretX();
+    caret.Line = std::clamp<qsizetype>(caret.Line + lineStep, 0, LineCount());
+    caret.Column = LayoutOf(caret.Line).lineAt(0).xToCursor(preferredX);
+    // A page key turns the page: the caret keeps its place on the screen.
+    if (motion == Motion::NextPage || motion == Motion::PreviousPage) {
+      verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(lineStep));
+    }
+  }
+  SetSelection(extend ? anchor_ : caret, caret);
+  preferredX_ = preferredX;
+}
+
+void ResultsMemo::SelectWordAt(QPointF point) {
+  const TextPosition hit = PositionAt(point);
+  const QStringView text = LineView(hit.Line);
+  const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
+  const qsizetype under = LayoutOf(hit.Line).lineAt(0).xToCursor(x, QTextLine::CursorOnCharacter);
+  if (under >= text.size()) {
+    SetSelection(hit, hit);
+    return;
+  }
+  const CharClass kind = ClassOf(text[under]);
+  qsizetype start = under;
+  qsizetype end = under + 1;
+  while (start > 0 && ClassOf(text[start - 1]) == kind) --start;
+  while (end < text.size() && ClassOf(text[end]) == kind) ++end;
+  SetSelection({hit.Line, start}, {hit.Line, end});
+}
+
+void ResultsMemo::DragTo(QPointF point) {
+  dragPoint_ = point;
+  const TextPosition anchor = anchor_;
+  SetSelection(anchor, PositionAt(point));
+  if (viewport()->rect().contains(point.toPoint())) {
+    autoScroll_.stop();
+  } else if (!autoScroll_.isActive()) {
+    autoScroll_.start(kAutoScrollInterval, this);
+  }
+}
+
+void ResultsMemo::RestartCaretBlink() {
+  caretShown_ = true;
+  const int period = QApplication::cursorFlashTime() / 2;
+  if (hasFocus() && period > 0) {
+    caretBlink_.start(period, this);
+  } else {
+    caretBlink_.stop();
+  }
+}
+
+std::optional<ResultsMemo::KeyMotion> ResultsMemo::MotionOf(const QKeyEvent& event) {
+  struct Binding {
+    QKeySequence::StandardKey Move;
+    QKeySequence::StandardKey Select;
+    Motion Does;
+  };
+  static constexpr std::array<Binding, 12> kBindings{{
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
+      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextLine},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousLine},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::NextPage},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PreviousPage},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::StartOfLine},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::EndOfLine},
+      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+       Motion::StartOfText},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::EndOfText},
+  }};
+  for (const Binding& binding : kBindings) {
+    if (event.matches(binding.Move)) return KeyMotion{binding.Does, false};
+    if (event.matches(binding.Select)) return KeyMotion{binding.Does, true};
+  }
+  return std::nullopt;
+}
+
+bool ResultsMemo::TakesKey(const QKeyEvent& event) {
+  return IsEnter(event) || event.matches(QKeySequence::Copy) ||
+         event.matches(QKeySequence::SelectAll) || MotionOf(event).has_value();
+}
+
+bool ResultsMemo::event(QEvent* event) {
+  // The pane's own keys are not shortcuts of the window.
+  if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent&>(*event))) {
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
 }
 
 void ResultsMemo::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    event->accept();
+  event->accept();
+  if (IsEnter(*event)) return;
+  if (event->matches(QKeySequence::Copy)) {
+    Copy();
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
+  if (const std::optional<KeyMotion> motion = MotionOf(*event)) {
+    Flush();
+    MoveCaret(motion->Does, motion->Extend);
+    return;
+  }
+  event->ignore();
 }
+
+void ResultsMemo::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Flush();
+  const QPointF point = event->position();
+  const bool tripleClick =
+      sinceDoubleClick_.isValid() &&
+      sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+      (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+  sinceDoubleClick_.invalidate();
+  if (tripleClick) {
+    // The whole line with its break, as text controls do.
+    const qsizetype line = PositionAt(point).Line;
+    SetSelection({line, 0}, line < LineCount() ? TextPosition{line + 1, 0} : TextPosition{line, 0});
+    return;
+  }
+  const TextPosition hit = PositionAt(point);
+  SetSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : hit, hit);
+  selectingByMouse_ = true;
+  dragPoint_ = point;
+}
+
+void ResultsMemo::mouseMoveEvent(QMouseEvent* event) {
+  if (selectingByMouse_ && (event->buttons() & Qt::LeftButton)) DragTo(event->position());
+}
+
+void ResultsMemo::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  autoScroll_.stop();
+  const bool selected = selectingByMouse_ || sinceDoubleClick_.isValid();
+  selectingByMouse_ = false;
+  // What the mouse selects is offered to the middle button, where the system has that.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (selected && HasSelection() && clipboard->supportsSelection()) {
+    clipboard->setText(SelectedText(), QClipboard::Selection);
+  }
+}
+
+void ResultsMemo::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Flush();
+  selectingByMouse_ = false;
+  SelectWordAt(event->position());
+  doubleClickPoint_ = event->position();
+  sinceDoubleClick_.start();
+}
+
+void ResultsMemo::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copy = menu.addAction(tr("&Copy"), this, [this] { Copy(); });
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(HasSelection());
+  menu.addSeparator();
+  QAction* all = menu.addAction(tr("Select All"), this, [this] { SelectAll(); });
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(LineCount() > 0);
+  menu.exec(event->globalPos());
+}
+
+void ResultsMemo::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartCaretBlink();
+  viewport()->update();
+}
+
+void ResultsMemo::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  caretBlink_.stop();
+  viewport()->update();
+}
+
+void ResultsMemo::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == caretBlink_.timerId()) {
+    caretShown_ = !caretShown_;
+    viewport()->update();
+  } else if (event->timerId() == autoScroll_.timerId()) {
+    DragTo(dragPoint_);
+  } else {
+    QAbstractScrollArea::timerEvent(event);
+  }
+}
+
+void ResultsMemo::paintEvent(QPaintEvent* event) {
+  const qsizetype first = verticalScrollBar()->value();
+  const qsizetype last =
+      std::min<qsizetype>(LineCount(), first + (viewport()->height() - kMargin) / lineHeight_);
+  // Widening the range first lets a line drawn now be scrolled to its end.
+  for (qsizetype line = first; line <= last; ++line) NoteExactWidth(line);
+
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  const TextPosition from = std::min(caret_, anchor_);
+  const TextPosition to = std::max(caret_, anchor_);
+  QTextCharFormat selected;
+  selected.setBackground(palette().brush(QPalette::Highlight));
+  selected.setForeground(palette().brush(QPalette::HighlightedText));
+  const qreal left = kMargin - horizontalScrollBar()->value();
+  const QRect dirty = event->rect();
+  for (qsizetype line = first; line <= last; ++line) {
+    const int top = kMargin + static_cast<int>(line - first) * lineHeight_;
+    if (top > dirty.bottom() || top + lineHeight_ <= dirty.top()) continue;
+    const QTextLayout& layout = LayoutOf(line);
+    QList<QTextLayout::FormatRange> selections;
+    if (from < to && from.Line <= line && line <= to.Line) {
+      const qsizetype start = line == from.Line ? from.Column : 0;
+      const qsizetype end = line == to.Line ? to.Column : LineLength(line);
+      if (end > start)
+        selections.append({static_cast<int>(start), static_cast<int>(end - start), selected});
+      // A selected line break shows as a space's width of highlight after the text.
+      if (line < to.Line) {
+        const QTextLine row = layout.lineAt(0);
+        painter.fillRect(QRectF(left + row.naturalTextWidth(), top,
+                                QFontMetricsF(layout.font()).horizontalAdvance(u' '), lineHeight_),
+                         selected.background());
+      }
+    }
+    layout.draw(&painter, QPointF(left, top), selections);
+    if (line == caret_.Line && caretShown_ && hasFocus()) {
+      layout.drawCursor(&painter, QPointF(left, top), static_cast<int>(caret_.Column));
+    }
+  }
+}
+
+void ResultsMemo::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void ResultsMemo::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange && widths_ != nullptr) {
+    ReadFontMetrics();
+    UpdateScrollBars();
+    viewport()->update();
+  }
+}
+
+void ResultsMemo::scrollContentsBy(int, int) { viewport()->update(); }
 
 }  // namespace korvane

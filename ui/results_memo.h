@@ -1,50 +1,172 @@
-// ResultsMemo: the results pane on screen. A read-only plain-text control holding one line per
-// appended line, each wholly bold or plain, never wrapped, in a pane of any length. The window owns
-// it as reMemo and hands it to the help text and the run report as their ResultsPane.
+// ResultsMemo: the results pane on screen. A read-only text control of our own that holds one line
+// per appended line, each wholly bold or plain, never wrapped, and draws only the lines in view, so
+// a report of a million lines is shown at once and scrolls as lightly as a short one. The window
+// owns it as reMemo and hands it to the help text and the run report as their ResultsPane.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPoint>
 #include <QString>
 
 #include "report/results_pane.h"
 
+class QTextLayout;
+
 namespace korvane {
 
-class ResultsMemo : public QPlainTextEdit, public ResultsPane {
+// A place in the pane's text, between two characters. Line runs from 0 to LineCount(): the pane's
+// text ends with a line break, and the empty line after it is where the caret stands after a run.
+// Column counts UTF-16 code units from the start of the line.
+struct TextPosition {
+  qsizetype Line = 0;
+  qsizetype Column = 0;
+
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+  friend bool operator<(const TextPosition& a, const TextPosition& b) {
+    return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+  }
+};
+
+class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   Q_OBJECT
 
  public:
   explicit ResultsMemo(QWidget* parent = nullptr);
+  ~ResultsMemo() override;
 
   void Clear() override;
   void SetStyle(TextStyle style) override;
-  // The bytes are shown as BytesToText reads them. A character that would start a new line in the
-  // control (a line or paragraph separator) is shown as U+FFFD, so one call is one pane line.
+  // The bytes are shown as BytesToText reads them. A character that would start a new line in a
+  // text control (a line break, a line or paragraph separator) is shown as U+FFFD. The line is
+  // stored at once; the scroll bars and the view follow at the next Flush.
   void AddLine(const std::string& line) override;
   void MoveToTop() override;
 
-  // Appended lines are gathered and laid into the document in a few large inserts: this does it,
-  // leaving the caret after the last line and in view. The window calls it when a handler ends;
+  // Brings the scroll bars up to the lines appended since the last call and scrolls the caret,
+  // which AddLine left after the last line, into view. The window calls it when a handler ends;
   // should nobody, it happens by itself once control returns to the event loop.
   void Flush();
 
+  // The lines appended since the last Clear, not counting the empty line after the last break.
+  qsizetype LineCount() const { return static_cast<qsizetype>(bold_.size()); }
+  // Line `line` (0 <= line <= LineCount()) as shown; the empty line after the last break for
+  // LineCount().
+  QString LineText(qsizetype line) const;
+  bool IsBold(qsizetype line) const;
+
+  // The caret is one end of the selection; nothing is selected when the other end is the same.
+  TextPosition Caret() const { return caret_; }
+  bool HasSelection() const { return caret_ != anchor_; }
+  // The selected text with "\n" between lines; a selection that runs past the end of a line takes
+  // its line break too.
+  QString SelectedText() const;
+  void SelectAll();
+  // Puts the selected text on the clipboard; with nothing selected the clipboard is left alone.
+  void Copy() const;
+  // The position a click at `point` (in viewport coordinates) puts the caret at.
+  TextPosition PositionAt(QPointF point) const;
+
  protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
   // Enter belongs to the pane, as in any multi-line text control: it never reaches the window's
-  // default button. It changes nothing, the pane being read-only.
+  // default button. It changes nothing, the pane being read-only. Keys the pane has no use for
+  // go on to the parent.
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
-  struct PendingRun {
-    TextStyle Style;
-    QString Text;  // whole lines, each ended by "\n"
+  enum class Motion {
+    NextChar,
+    PreviousChar,
+    NextWord,
+    PreviousWord,
+    NextLine,
+    PreviousLine,
+    NextPage,
+    PreviousPage,
+    StartOfLine,
+    EndOfLine,
+    StartOfText,
+    EndOfText
   };
+  class WidthEstimate;
 
+  qsizetype LineLength(qsizetype line) const;
+  QStringView LineView(qsizetype line) const;
+  // The line laid out in its font, kept for the lines lately shown. The reference holds until the
+  // next call.
+  const QTextLayout& LayoutOf(qsizetype line) const;
+  int FullyVisibleLines() const;
+  qreal CaretX() const;  // from the left edge of the text, in pixels
+
+  void ReadFontMetrics();
+  // Sets both scroll bars' ranges from the lines held and the widest line known.
+  void UpdateScrollBars();
+  // Widens the horizontal range if `line`, laid out, turns out wider than estimated.
+  void NoteExactWidth(qsizetype line);
+  void EnsureCaretVisible();
+  void MoveCaret(Motion motion, bool extend);
+  void SetSelection(TextPosition anchor, TextPosition caret);
+  void SelectWordAt(QPointF point);
+  void DragTo(QPointF point);
+  void RestartCaretBlink();
+  struct KeyMotion {
+    Motion Does;
+    bool Extend;  // the selection is extended, rather than started afresh at the caret
+  };
+  // The caret motion a key stands for, if any.
+  static std::optional<KeyMotion> MotionOf(const QKeyEvent& event);
+  // Whether the pane acts on the key itself.
+  static bool TakesKey(const QKeyEvent& event);
+
+  // Every line's characters one after another, without breaks: line i is
+  // text_[starts_[i], starts_[i + 1]).
+  QString text_;
+  std::vector<qsizetype> starts_{0};
+  std::vector<bool> bold_;
   TextStyle style_ = TextStyle::Plain;
-  std::vector<PendingRun> pending_;
+
+  TextPosition caret_;
+  TextPosition anchor_;
+  qreal preferredX_ = -1;  // the column kept while moving up and down, or -1
+
+  QFont boldFont_;
+  int lineHeight_ = 1;
+  int ascent_ = 0;
+  std::unique_ptr<WidthEstimate> widths_;
+  qreal widest_ = 0;  // the widest line's width as far as known; never less than any line shown
+
+  mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+
+  bool linesAdded_ = false;
   bool flushPosted_ = false;
+  bool caretShown_ = true;
+  bool selectingByMouse_ = false;
+  QPointF dragPoint_;
+  QBasicTimer caretBlink_;
+  QBasicTimer autoScroll_;
+  QElapsedTimer sinceDoubleClick_;
+  QPointF doubleClickPoint_;
 };
 
 }  // namespace korvane

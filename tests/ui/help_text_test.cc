@@ -1,7 +1,6 @@
 // The help text in the results pane under each language.
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
 
 #include "ui/help_text.h"
@@ -112,10 +111,11 @@ class HelpTextTest : public QObject {
     QVERIFY(pane.verticalScrollBar()->value() > 0);
 
     WriteHelpText(pane, "EN");
-    QCOMPARE(pane.textCursor().position(), 0);
+    QCOMPARE(pane.Caret(), TextPosition{});
+    QVERIFY(!pane.HasSelection());
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
     QCOMPARE(pane.horizontalScrollBar()->value(), 0);
-    QCOMPARE(pane.cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("KORVANE:"));
+    QCOMPARE(pane.PositionAt(QPointF(2, 2)), TextPosition{});
   }
 };
 

@@ -430,6 +430,13 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Ctrl+C and the arrow keys work on a selection made by mouse only if the click took the focus.
+  void aClickInThePaneTakesTheFocus() {
+    TfKorvane& window = Open();
+    QTest::mouseClick(window.reMemo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(Focused(), window.reMemo);
+  }
+
   void focusReturnsToRunAfterARun() {
     PrepareRun();
     TfKorvane& window = Open();

@@ -1,11 +1,18 @@
-// The results pane on screen: byte display, bold lines, length, and the control's behaviour.
+// The results pane on screen: byte display, bold lines, length, scrolling, selection and copy, and
+// the control's keys.
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
+#include "ui/appearance.h"
 #include "ui/byte_text.h"
 #include "ui/message_boxes.h"
 #include "ui/results_memo.h"
@@ -13,6 +20,28 @@
 
 namespace korvane {
 namespace {
+
+// Where the pane's text starts inside the viewport, from its left and top edges.
+constexpr int kTextInset = 4;
+
+// The middle of the line's height at the boundary before `column` of `line` (given as a point:
+// x the column, y the line), measured with the font the line is drawn in.
+QPoint PointOf(const ResultsMemo& pane, QPoint at) {
+  QFont font = pane.font();
+  font.setBold(pane.IsBold(at.y()));
+  const QFontMetricsF metrics(font);
+  const int lineHeight = QFontMetrics(pane.font()).lineSpacing();
+  const qreal x = kTextInset + metrics.horizontalAdvance(pane.LineText(at.y()).left(at.x()));
+  return QPoint(qRound(x), kTextInset + at.y() * lineHeight + lineHeight / 2);
+}
+
+// Shows the pane as a window of its own, at `size` unless that is empty, and waits until it is
+// active; false if it never is.
+bool Shown(ResultsMemo& pane, QSize size = {}) {
+  if (!size.isEmpty()) pane.resize(size);
+  pane.show();
+  return QTest::qWaitForWindowActive(&pane);
+}
 
 // A parent that notes the key presses its child let through.
 class KeyWitness : public QWidget {
@@ -110,7 +139,28 @@ class ResultsMemoTest : public QObject {
     pane.AddLine("three");
     pane.Flush();
     QCOMPARE(PaneTranscript(pane), Lines({"<b>one</b>", "<b>two</b>", "three", ""}));
-    QCOMPARE(pane.textCursor().position(), pane.document()->characterCount() - 1);
+    QCOMPARE(pane.Caret(), (TextPosition{3, 0}));
+    QVERIFY(!pane.HasSelection());
+  }
+
+  void lineIsShownAsItsCharacters_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("    12 - found & replaced")
+                           << QStringLiteral("    12 - found & replaced");
+    QTest::newRow("a bad byte as its Windows-1251 character beside UTF-8")
+        << QByteArray("1. \xcf\xf0\xe8\xec\xe5\xf0 \xb9 Счет.txt")
+        << QStringLiteral(u"1. Пример № Счет.txt");
+    QTest::newRow("line breaks inside the bytes")
+        << QByteArray("a\rb\nc\r\n") << QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFD\uFFFD");
+  }
+
+  void lineIsShownAsItsCharacters() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    ResultsMemo pane;
+    pane.AddLine(bytes.toStdString());
+    QCOMPARE(PaneTranscript(pane), QStringList({shown, QString()}));
   }
 
   // A name or block id holding a line or paragraph separator must not split its pane line, or
@@ -124,21 +174,25 @@ class ResultsMemoTest : public QObject {
                                                 QStringLiteral("next"), QString()}));
   }
 
-  void appendedLinesAppearWithoutAnExplicitFlush() {
+  void theViewFollowsAppendedLinesWithoutAnExplicitFlush() {
     ResultsMemo pane;
-    pane.AddLine("late");
-    QTRY_COMPARE(PaneTranscript(pane), Lines({"late", ""}));
+    QVERIFY(Shown(pane, QSize(200, 100)));
+    for (int i = 0; i < 100; ++i) pane.AddLine("late");
+    QTRY_VERIFY(pane.verticalScrollBar()->maximum() > 0);
+    QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
   }
 
-  void clearEmptiesThePaneAndPendingLines() {
+  void clearEmptiesThePane() {
     ResultsMemo pane;
-    pane.AddLine("flushed");
+    pane.resize(200, 100);
+    for (int i = 0; i < 100; ++i) pane.AddLine(std::string(100, 'x'));
     pane.Flush();
-    pane.AddLine("pending");
+    pane.AddLine("not yet in view");
     pane.Clear();
-    pane.MoveToTop();
-    QCOMPARE(pane.toPlainText(), QString());
-    QCOMPARE(pane.textCursor().position(), 0);
+    QCOMPARE(PaneTranscript(pane), QStringList{QString()});
+    QCOMPARE(pane.Caret(), TextPosition{});
+    QCOMPARE(pane.verticalScrollBar()->maximum(), 0);
+    QCOMPARE(pane.horizontalScrollBar()->maximum(), 0);
   }
 
   // The control this replaces held 64K characters by default, which cut long reports short.
@@ -147,32 +201,30 @@ class ResultsMemoTest : public QObject {
     const std::string line(99, 'x');
     for (int i = 0; i < 2000; ++i) pane.AddLine(line);
     pane.Flush();
-    QCOMPARE(pane.document()->blockCount(), 2001);
-    QCOMPARE(pane.document()->characterCount(), 2000 * 100 + 1);
+    QCOMPARE(pane.LineCount(), 2000);
+    QCOMPARE(pane.LineText(1999), QString::fromStdString(line));
   }
 
   void moveToTopShowsTheFirstLineAndColumn() {
     ResultsMemo pane;
-    pane.resize(200, 100);
-    pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(Shown(pane, QSize(200, 100)));
     for (int i = 0; i < 300; ++i) pane.AddLine(std::to_string(i) + std::string(300, '-') + "end");
     pane.Flush();
     QVERIFY(pane.verticalScrollBar()->value() > 0);
     QVERIFY(pane.horizontalScrollBar()->value() == 0);  // the last, empty line is in view
     pane.horizontalScrollBar()->setValue(pane.horizontalScrollBar()->maximum());
+    pane.SelectAll();
     pane.MoveToTop();
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
     QCOMPARE(pane.horizontalScrollBar()->value(), 0);
-    QCOMPARE(pane.textCursor().position(), 0);
-    QVERIFY(!pane.textCursor().hasSelection());
+    QCOMPARE(pane.Caret(), TextPosition{});
+    QVERIFY(!pane.HasSelection());
+    QCOMPARE(pane.PositionAt(QPointF(1, 1)), TextPosition{});
   }
 
   void scrollBarsAreAlwaysShownAndDisabledWhenIdle() {
     ResultsMemo pane;
-    pane.resize(200, 100);
-    pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(Shown(pane, QSize(200, 100)));
     QVERIFY(pane.horizontalScrollBar()->isVisible());
     QVERIFY(pane.verticalScrollBar()->isVisible());
     QVERIFY(!pane.horizontalScrollBar()->isEnabled());
@@ -180,24 +232,211 @@ class ResultsMemoTest : public QObject {
 
     pane.AddLine(std::string(500, 'w'));  // wider than the pane, and never wrapped
     pane.Flush();
-    QCOMPARE(pane.document()->lineCount(), 2);
+    QCOMPARE(pane.LineCount(), 1);
     QVERIFY(pane.horizontalScrollBar()->isEnabled());
     QVERIFY(!pane.verticalScrollBar()->isEnabled());
   }
 
-  void textCanBeSelectedAndCopiedButNotChanged() {
+  // The range is estimated as lines arrive, before any is drawn: it must still reach the end of
+  // the widest line, in its own font, and not run far past it.
+  void horizontalRangeCoversTheWidestLine_data() {
+    QTest::addColumn<int>("widest");  // of the 1,000 lines below, this one is the longest
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("plain, in view") << 0 << false << QByteArray(60, 'W');
+    QTest::newRow("plain, far below the view") << 500 << false << QByteArray(60, 'W');
+    QTest::newRow("bold is wider than the same text plain") << 500 << true << QByteArray(56, 'W');
+    QTest::newRow("Windows-1251 bytes") << 700 << false << QByteArray(60, '\xc6');  // Ж
+    QTest::newRow("a tab") << 900 << false << QByteArray(41, 'W').append("\tW");
+  }
+
+  void horizontalRangeCoversTheWidestLine() {
+    QFETCH(int, widest);
+    QFETCH(bool, bold);
+    QFETCH(QByteArray, text);
     ResultsMemo pane;
-    pane.show();
-    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    QVERIFY(Shown(pane, QSize(200, 100)));
+    for (int line = 0; line < 1000; ++line) {
+      pane.SetStyle(line == widest && bold ? TextStyle::Bold : TextStyle::Plain);
+      pane.AddLine(line == widest ? text.toStdString()
+                                  : std::string(40, 'W') + std::to_string(line));
+    }
+    pane.MoveToTop();
+
+    QFont font = pane.font();
+    font.setBold(bold);
+    QTextLayout layout(pane.LineText(widest), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const qreal width = layout.lineAt(0).naturalTextWidth();
+    const int reach = pane.horizontalScrollBar()->maximum() + pane.viewport()->width();
+    const QString figures = QStringLiteral("%1 for a line of %2").arg(reach).arg(width);
+    QVERIFY2(reach >= kTextInset + width, qPrintable(figures));
+    QVERIFY2(reach <= 2 * kTextInset + width + 2, qPrintable(figures));
+  }
+
+  void selectionIsCopiedAsPlainText_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QPoint>("from");  // (column, line)
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("drag within a line") << "drag" << QPoint(6, 0) << QPoint(10, 0) << "beta";
+    QTest::newRow("drag across lines") << "drag" << QPoint(6, 0) << QPoint(3, 2)
+                                       << "beta\ngamma\ndel";
+    QTest::newRow("drag upwards") << "drag" << QPoint(3, 2) << QPoint(6, 0) << "beta\ngamma\ndel";
+    QTest::newRow("drag past the last line") << "drag" << QPoint(2, 1) << QPoint(0, 9)
+                                             << "mma\ndelta\n";
+    QTest::newRow("shift+click extends") << "shift-click" << QPoint(1, 1) << QPoint(2, 2)
+                                         << "amma\nde";
+    QTest::newRow("shift+End") << "Shift+End" << QPoint(6, 0) << QPoint() << "beta";
+    QTest::newRow("shift+Down") << "Shift+Down" << QPoint(0, 0) << QPoint() << "alpha beta\n";
+    QTest::newRow("shift+ctrl+End") << "Ctrl+Shift+End" << QPoint(2, 1) << QPoint()
+                                    << "mma\ndelta\n";
+    QTest::newRow("Ctrl+A") << "Ctrl+A" << QPoint(2, 1) << QPoint()
+                            << "alpha beta\ngamma\ndelta\n";
+    QTest::newRow("double click takes a word") << "double-click" << QPoint(7, 0) << QPoint()
+                                               << "beta";
+    QTest::newRow("triple click takes a line") << "triple-click" << QPoint(7, 0) << QPoint()
+                                               << "alpha beta\n";
+  }
+
+  void selectionIsCopiedAsPlainText() {
+    QFETCH(QString, gesture);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, copied);
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 200)));
+    pane.AddLine("alpha beta");
+    pane.SetStyle(TextStyle::Bold);
+    pane.AddLine("gamma");
+    pane.SetStyle(TextStyle::Plain);
+    pane.AddLine("delta");
+    pane.MoveToTop();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QWidget* view = pane.viewport();
+    const QPoint start = PointOf(pane, from);
+    if (gesture == "drag") {
+      QTest::mousePress(view, Qt::LeftButton, {}, start);
+      QTest::mouseMove(view, PointOf(pane, to));
+      QTest::mouseRelease(view, Qt::LeftButton, {}, PointOf(pane, to));
+    } else if (gesture == "shift-click") {
+      QTest::mouseClick(view, Qt::LeftButton, {}, start);
+      QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, PointOf(pane, to));
+    } else if (gesture.endsWith("-click")) {
+      QTest::mouseClick(view, Qt::LeftButton, {}, start);
+      QTest::mouseDClick(view, Qt::LeftButton, {}, start);
+      if (gesture == "triple-click") QTest::mouseClick(view, Qt::LeftButton, {}, start);
+    } else {
+      QTest::mouseClick(view, Qt::LeftButton, {}, start);
+      QTest::keySequence(&pane, QKeySequence(gesture));
+    }
+    QCOMPARE(pane.SelectedText(), copied);
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(PaneTranscript(pane), Lines({"alpha beta", "<b>gamma</b>", "delta", ""}));
+  }
+
+  void copyWithNothingSelectedLeavesTheClipboard() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane));
     pane.AddLine("keep me");
     pane.MoveToTop();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClicks(&pane, "typed");
     QTest::keyClick(&pane, Qt::Key_Delete);
-    QTest::keyClick(&pane, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(pane.textCursor().selectedText(), QStringLiteral("keep me"));
     QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(PaneTranscript(pane), Lines({"keep me", ""}));
+  }
+
+  void contextMenuCopiesAndSelectsAll() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 200)));
+    pane.AddLine("one");
+    pane.AddLine("two");
+    pane.MoveToTop();
+
+    QStringList offered;
+    const auto choose = [&](const QString& wanted) {
+      QTimer::singleShot(0, &pane, [&offered, wanted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        offered.clear();
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator()) continue;
+          offered << action->text() + (action->isEnabled() ? "" : " (off)");
+          if (action->text() == wanted) action->trigger();
+        }
+        menu->close();
+      });
+      const QPoint at(10, 10);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(pane.viewport(), &event);
+    };
+    choose(QStringLiteral("Select All"));
+    QCOMPARE(offered, QStringList({"&Copy (off)", "Select All"}));
+    QCOMPARE(pane.SelectedText(), QStringLiteral("one\ntwo\n"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    choose(QStringLiteral("&Copy"));
+    QCOMPARE(offered, QStringList({"&Copy", "Select All"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo\n"));
+  }
+
+  void keysMoveTheCaretAndTheView_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("line");   // plus `pages` pages
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("column");
+    QTest::newRow("Right") << "Right" << 0 << 0 << 1;
+    QTest::newRow("Down twice") << "Down, Down" << 2 << 0 << 0;
+    QTest::newRow("Left at a line start goes to the end of the line before")
+        << "Down, Left" << 0 << 0 << 6;
+    QTest::newRow("End") << "End" << 0 << 0 << 6;
+    QTest::newRow("Down keeps the column") << "Down, End, Down" << 2 << 0 << 6;
+    QTest::newRow("Page Down") << "PgDown" << 0 << 1 << 0;
+    QTest::newRow("Page Down, Page Up") << "PgDown, PgUp" << 0 << 0 << 0;
+    QTest::newRow("Ctrl+End") << "Ctrl+End" << 300 << 0 << 0;
+    QTest::newRow("Ctrl+End, Ctrl+Home") << "Ctrl+End, Ctrl+Home" << 0 << 0 << 0;
+    QTest::newRow("Home") << "End, Home" << 0 << 0 << 0;
+  }
+
+  void keysMoveTheCaretAndTheView() {
+    QFETCH(QString, keys);
+    QFETCH(int, line);
+    QFETCH(int, pages);
+    QFETCH(int, column);
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(200, 100)));
+    for (int i = 0; i < 300; ++i) pane.AddLine(QStringLiteral("line %1").arg(i % 10).toStdString());
+    pane.MoveToTop();
+    pane.setFocus();
+    QTest::keySequence(&pane, QKeySequence(keys));
+
+    QScrollBar* bar = pane.verticalScrollBar();
+    QCOMPARE(pane.Caret(), (TextPosition{line + pages * bar->pageStep(), column}));
+    QVERIFY(!pane.HasSelection());
+    const qsizetype caretLine = pane.Caret().Line;
+    QVERIFY(bar->value() <= caretLine && caretLine < bar->value() + bar->pageStep());
+    if (pages > 0) QCOMPARE(bar->value(), pages * bar->pageStep());  // the page turned too
+  }
+
+  // The empty line after the last break is laid out once drawn; the next line appended takes its
+  // place and must not be taken for it.
+  void aLineAppendedAfterADrawIsNotTheEmptyLineItReplaced() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 100)));
+    pane.AddLine("one");
+    pane.Flush();
+    pane.viewport()->repaint();
+    pane.AddLine("second line");
+    pane.Flush();
+    QCOMPARE(pane.PositionAt(QPointF(290, PointOf(pane, {0, 1}).y())), (TextPosition{1, 11}));
   }
 
   void enterStaysInThePane() {
@@ -210,7 +449,29 @@ class ResultsMemoTest : public QObject {
     QTest::keyClick(pane, Qt::Key_Enter);
     QTest::keyClick(pane, Qt::Key_F2);  // a key the pane has no use for does reach the parent
     QCOMPARE(parent.Presses, 1);
-    QCOMPARE(pane->toPlainText(), QString());
+    QCOMPARE(PaneTranscript(*pane), QStringList{QString()});
+  }
+
+  void linesAreDrawnOnTheMenuColourBoldOrPlain() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 100)));
+    pane.AddLine("MMMMMMMMMM");
+    pane.SetStyle(TextStyle::Bold);
+    pane.AddLine("MMMMMMMMMM");
+    pane.MoveToTop();
+    const QImage image = pane.viewport()->grab().toImage();
+    const QColor background = MenuColour();
+    QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2), background);
+    const int lineHeight = QFontMetrics(pane.font()).lineSpacing();
+    const auto inked = [&](int line) {
+      int count = 0;
+      for (int y = kTextInset + line * lineHeight; y < kTextInset + (line + 1) * lineHeight; ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) != background;
+      }
+      return count;
+    };
+    QVERIFY2(inked(0) > 20, qPrintable(QString::number(inked(0))));
+    QVERIFY2(inked(1) > inked(0), qPrintable(QStringLiteral("%1 %2").arg(inked(1)).arg(inked(0))));
   }
 
   // The selection is drawn in the highlight colour whether or not the pane has the focus.
@@ -224,7 +485,7 @@ class ResultsMemoTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     pane->AddLine("MMMMMMMMMMMMMMMMMMMM");
     pane->Flush();
-    pane->selectAll();
+    pane->SelectAll();
     other->setFocus();
     QVERIFY(!pane->hasFocus());
     const QImage image = pane->viewport()->grab().toImage();

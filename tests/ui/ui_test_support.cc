@@ -5,9 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextDocument>
+#include "ui/results_memo.h"
 
 namespace korvane {
 
@@ -39,16 +37,18 @@ std::optional<std::string> TempWorkspace::Read(const std::string& relative) cons
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-QStringList PaneTranscript(const QPlainTextEdit& pane) {
+QStringList PaneTranscript(const ResultsMemo& pane) {
   QStringList lines;
-  for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
-    bool bold = !block.text().isEmpty();
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-      if (fragment.fragment().charFormat().fontWeight() != QFont::Bold) bold = false;
-    }
-    lines << (bold ? QStringLiteral("<b>%1</b>").arg(block.text()) : block.text());
+  for (qsizetype line = 0; line <= pane.LineCount(); ++line) {
+    const QString text = pane.LineText(line);
+    lines << (pane.IsBold(line) && !text.isEmpty() ? QStringLiteral("<b>%1</b>").arg(text) : text);
   }
   return lines;
+}
+
+char* toString(const TextPosition& position) {
+  const QString text = QStringLiteral("%1:%2").arg(position.Line).arg(position.Column);
+  return qstrdup(text.toUtf8().constData());
 }
 
 QStringList Lines(std::initializer_list<const char*> lines) {

@@ -11,9 +11,10 @@
 
 #include "ui/message_boxes.h"
 
-class QPlainTextEdit;
-
 namespace korvane {
+
+class ResultsMemo;
+struct TextPosition;
 
 // Records what would have been shown; never opens a box.
 class RecordingBoxes : public MessageBoxes {
@@ -45,9 +46,12 @@ class TempWorkspace {
   std::string folder_;
 };
 
-// The pane's text line by line, bold lines as "<b>text</b>". A pane that ends with a line break
-// gives an empty last entry.
-QStringList PaneTranscript(const QPlainTextEdit& pane);
+// The pane's text line by line, bold lines as "<b>text</b>" (an empty line shows no style). The
+// pane's text ends with a line break, so the last entry is the empty line after it.
+QStringList PaneTranscript(const ResultsMemo& pane);
+
+// Failure messages show a position as "line:column".
+char* toString(const TextPosition& position);
 
 // UTF-8 literals as a QStringList, to compare with a transcript.
 QStringList Lines(std::initializer_list<const char*> lines);
