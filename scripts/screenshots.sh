@@ -10,7 +10,7 @@ source scripts/packages.sh
 korvane_install_packages xvfb xdotool imagemagick
 
 build=${KORVANE_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja
+cmake -S . -B "$build" -G Ninja -DKORVANE_UI=ON
 cmake --build "$build" --target korvane
 out=docs/screenshots
 mkdir -p "$out"
