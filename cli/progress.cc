@@ -1,7 +1,12 @@
 #include "cli/progress.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -29,8 +34,16 @@ std::string_view FirstColumns(std::string_view text, int columns) {
 }
 
 int TerminalWidth(std::FILE* terminal) {
+#ifdef _WIN32
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(terminal)));
+  if (::GetConsoleScreenBufferInfo(console, &info) && info.srWindow.Right >= info.srWindow.Left) {
+    return info.srWindow.Right - info.srWindow.Left + 1;
+  }
+#else
   winsize size{};
   if (::ioctl(::fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
   return 80;
 }
 

@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "cli/block_check.h"
 #include "cli/explain.h"
@@ -29,6 +34,30 @@
 
 namespace korvane {
 namespace {
+
+// IsTerminal: `stream` is a terminal that a person watches; on Windows a console, and not the NUL
+// device, which _isatty takes for one too. TakesEscapes: escape sequences written to `stream` take
+// effect; a Windows console prints them as text until it is asked to act on them.
+#ifdef _WIN32
+HANDLE ConsoleOf(std::FILE* stream) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+}
+
+bool IsTerminal(std::FILE* stream) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0;
+}
+
+bool TakesEscapes(std::FILE* stream) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0 &&
+         ::SetConsoleMode(ConsoleOf(stream), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+#else
+bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+bool TakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
+#endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
 // when they end up in one place.
@@ -81,12 +110,12 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
-  if (::isatty(STDERR_FILENO) == 1) {
+  if (IsTerminal(stderr)) {
     LineList entries;
     ListFolder(MakeWorkspacePaths(workspace).InputFolder, "*.*", entries);
     progress = std::make_unique<ProgressListener>(*report, stderr,
                                                   static_cast<std::int64_t>(entries.size()),
-                                                  ::isatty(STDOUT_FILENO) == 1);
+                                                  IsTerminal(stdout));
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
@@ -147,9 +176,12 @@ int CheckWorkspace(const RunnerOptions& options) {
 
 int RunnerMain(int argc, char** argv) {
   // A file-size limit then fails the write with "Stream write error" instead of killing the run,
-  // and a closed pipe on standard output does not stop a run half-way through Output.
+  // and a closed pipe on standard output does not stop a run half-way through Output. Windows has
+  // neither signal: a write there just fails.
+#ifndef _WIN32
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   SetFatalPresenter(ReportError);
 
   RunnerOptions options;
@@ -170,7 +202,7 @@ int RunnerMain(int argc, char** argv) {
   }
 
   if (options.Json) return RunWorkspaceAsJson(options);
-  StdoutPane pane(stdout, WantsBold(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")));
+  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")));
   try {
     if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);

@@ -1,73 +1,21 @@
+// The system-independent part of file_io.h; reading, creating, writing and renaming the files
+// themselves are in file_io_posix.cc and file_io_win32.cc.
 #include "engine/file_io.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <random>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "engine/errors.h"
+#include "engine/file_io_internal.h"
 #include "engine/line_list.h"
 #include "engine/platform.h"
 
 namespace korvane {
+namespace file_io_internal {
 namespace {
 
-constexpr std::size_t kWriteBufferSize = 1 << 20;
-
-[[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& reason) {
-  throw FileError("Cannot open file \"" + path + "\". " + reason);
-}
-
-[[noreturn]] void ThrowCannotCreate(const std::string& path, const std::string& reason) {
-  throw FileError("Cannot create file \"" + path + "\". " + reason);
-}
-
-[[noreturn]] void ThrowStreamWriteError() { throw FileError("Stream write error"); }
-
-// Closes a descriptor when the scope ends, whatever way it ends.
-class FdCloser {
- public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-
- private:
-  int fd_;
-};
-
-// A read-only file is one whose mode grants write permission to nobody; root could still write
-// it, so the mode is tested rather than access().
-bool IsReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t last = path.rfind(kPathSeparator);
-  if (last == std::string::npos) return ".";
-  if (last == 0) return std::string(1, kPathSeparator);
-  return path.substr(0, last);
-}
-
-// Follows a chain of symlinks so the content replaces the file a link points at, not the link.
-// A dangling link is replaced itself.
-std::string FollowLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
-    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length <= 0) return current;
-    target.resize(static_cast<std::size_t>(length));
-    current = target.front() == kPathSeparator ? target : FolderOf(current) + kPathSeparator + target;
-  }
-  return current;
-}
-
 std::string RandomSuffix() {
-  static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  static std::mt19937_64 generator{std::random_device{}() ^ CurrentProcessId()};
   static const char kHex[] = "0123456789abcdef";
   std::uint64_t value = generator();
   std::string suffix(16, '0');
@@ -78,74 +26,33 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// Reads what is there, up to `size` bytes; 0 at the end of the file.
-std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& path) {
-  for (;;) {
-    const ssize_t got = ::read(fd, into, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) ThrowCannotOpen(path, SystemErrorText(errno));
-  }
-}
-
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) ThrowCannotOpen(path, SystemErrorText(errno));
-  FdCloser closer(fd);
-
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) ThrowCannotOpen(path, SystemErrorText(errno));
-  if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
-  if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
-
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const std::size_t got = ReadSome(fd, bytes.data() + filled, bytes.size() - filled, path);
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  // The size was known, so this probe normally just finds the end; a file that grew meanwhile is
-  // read on to its new end.
-  char more[4096];
-  while (const std::size_t got = ReadSome(fd, more, sizeof more, path)) bytes.append(more, got);
-  return bytes;
+void ThrowCannotOpen(const std::string& path, const std::string& reason) {
+  throw FileError("Cannot open file \"" + path + "\". " + reason);
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : path_(path), targetPath_(FollowLinks(path)) {
-  struct stat existing {};
-  const bool exists = ::stat(targetPath_.c_str(), &existing) == 0;
-  if (exists) {
-    if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(path_, SystemErrorText(EISDIR));
-    if (!S_ISREG(existing.st_mode)) ThrowCannotCreate(path_, "Not a regular file");
-    if (IsReadOnly(existing)) ThrowCannotCreate(path_, SystemErrorText(EACCES));
-  }
-
-  const std::string folder = FolderOf(targetPath_);
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    tempPath_ = folder + kPathSeparator + std::string(kPartialFilePrefix) + RandomSuffix();
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
-      const int error = errno;
-      tempPath_.clear();
-      ThrowCannotCreate(path_, SystemErrorText(error));
-    }
-  }
-  // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
-  if (exists) (void)::fchmod(fd_, existing.st_mode & 07777);
-  buffer_.reserve(kWriteBufferSize);
+void ThrowCannotCreate(const std::string& path, const std::string& reason) {
+  throw FileError("Cannot create file \"" + path + "\". " + reason);
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+void ThrowStreamWriteError() { throw FileError("Stream write error"); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t last = path.rfind(kPathSeparator);
+  if (last == std::string::npos) return ".";
+  if (last == 0) return std::string(1, kPathSeparator);
+  return path.substr(0, last);
 }
+
+std::string PartialFilePath(const std::string& folder) {
+  return folder + kPathSeparator + std::string(kPartialFilePrefix) + RandomSuffix();
+}
+
+}  // namespace file_io_internal
 
 void AtomicFileWriter::Write(std::string_view bytes) {
+  using file_io_internal::kWriteBufferSize;
   if (bytes.size() >= kWriteBufferSize) {
     Flush();
     WriteFully(bytes);
@@ -155,29 +62,9 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-void AtomicFileWriter::Commit() {
-  Flush();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowStreamWriteError();
-  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-    ThrowCannotCreate(path_, SystemErrorText(errno));
-  }
-  tempPath_.clear();
-}
-
 void AtomicFileWriter::Flush() {
   WriteFully(buffer_);
   buffer_.clear();
-}
-
-void AtomicFileWriter::WriteFully(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) ThrowStreamWriteError();
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace korvane

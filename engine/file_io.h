@@ -37,7 +37,11 @@ class AtomicFileWriter {
   std::string path_;        // as the caller named it, for messages
   std::string targetPath_;  // where the content goes, links followed
   std::string tempPath_;
+#ifdef _WIN32
+  void* file_ = nullptr;  // the temporary file's HANDLE while it is open
+#else
   int fd_ = -1;
+#endif
   std::string buffer_;
 };
 

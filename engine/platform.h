@@ -1,7 +1,8 @@
 // The thin layer between the engine and the operating system: the path separator, the running
-// executable's path and the system's description of an error.
+// executable's path and process, and the system's description of an error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace korvane {
@@ -15,8 +16,19 @@ inline constexpr char kPathSeparator = '/';
 // The full path of the running executable. Throws FileError when the system cannot tell it.
 std::string ExecutablePath();
 
+// The id of the running process.
+std::uint64_t CurrentProcessId();
+
 // The system's description of errno value `error`, with trailing blanks, control characters and
 // full stops removed, ready to stand as the second %s of a file error message.
 std::string SystemErrorText(int error);
+
+#ifdef _WIN32
+// The same for a Win32 error code, as GetLastError returns it after a failed Win32 call.
+std::string Win32ErrorText(unsigned long error);
+#endif
+
+// `text` without trailing blanks, control characters and full stops.
+std::string TrimErrorText(std::string text);
 
 }  // namespace korvane

@@ -12,8 +12,11 @@
 #include "ui/message_boxes.h"
 
 int main(int argc, char* argv[]) {
-  // A write past the file-size limit must fail as "Stream write error", not kill the program.
+  // A write past the file-size limit must fail as "Stream write error", not kill the program
+  // (Windows has no such signal).
+#ifndef _WIN32
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(korvane::BytesToText(korvane::kApplicationTitle));

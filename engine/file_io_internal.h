@@ -1,0 +1,22 @@
+// What file_io.cc shares with the system-specific halves file_io_posix.cc and file_io_win32.cc:
+// the error messages, the write buffer's size and where the temporary file goes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace korvane::file_io_internal {
+
+inline constexpr std::size_t kWriteBufferSize = 1 << 20;
+
+[[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& reason);
+[[noreturn]] void ThrowCannotCreate(const std::string& path, const std::string& reason);
+[[noreturn]] void ThrowStreamWriteError();
+
+// The folder part of `path`: "." without a separator, the root for a file right in it.
+std::string FolderOf(const std::string& path);
+
+// A fresh name for a temporary file in `folder`: kPartialFilePrefix and 16 random hex digits.
+std::string PartialFilePath(const std::string& folder);
+
+}  // namespace korvane::file_io_internal

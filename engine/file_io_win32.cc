@@ -1,0 +1,186 @@
+// Reading and atomically replacing files with Win32 calls. Paths are byte strings in the ANSI
+// code page, so the "A" functions take them as they are.
+#include <algorithm>
+#include <string>
+
+#include <windows.h>
+
+#include "engine/file_io.h"
+#include "engine/file_io_internal.h"
+#include "engine/platform.h"
+
+namespace korvane {
+namespace {
+
+using namespace file_io_internal;
+
+// ReadFile and WriteFile move at most a DWORD's worth at a time.
+constexpr std::size_t kLargestTransfer = 1 << 30;
+
+// Others may go on reading, writing, renaming or deleting a file while it is open here.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Closes a handle when the scope ends, whatever way it ends.
+class HandleCloser {
+ public:
+  explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+  ~HandleCloser() { ::CloseHandle(handle_); }
+  HandleCloser(const HandleCloser&) = delete;
+  HandleCloser& operator=(const HandleCloser&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+std::string LastErrorText() { return Win32ErrorText(::GetLastError()); }
+
+// The path of the file that the open `file` is, links followed, in the "\\?\C:\..." form that
+// the "A" functions also take; `fallback` when the system cannot tell it.
+std::string FinalPath(HANDLE file, const std::string& fallback) {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleA(
+        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return fallback;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // too small: `length` is the size needed, with the terminating zero
+  }
+}
+
+// What is at a path that is about to be replaced, links followed.
+struct ReplacedFile {
+  bool exists = false;
+  DWORD attributes = 0;
+  bool onDisk = true;     // false for a device such as NUL or CON
+  std::string finalPath;  // where the content goes when the path is a link, else empty
+};
+
+ReplacedFile Inspect(const std::string& path) {
+  ReplacedFile found;
+  const DWORD ownAttributes = ::GetFileAttributesA(path.c_str());
+  if (ownAttributes == INVALID_FILE_ATTRIBUTES) return found;
+  const bool isLink = (ownAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  // No access asked for, so this opens also what is locked against reading; backup semantics
+  // let it open a folder too.
+  const HANDLE file = ::CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A dangling link is replaced itself, as if nothing were there.
+    if (isLink) return found;
+    found.exists = true;
+    found.attributes = ownAttributes;
+    return found;
+  }
+  HandleCloser closer(file);
+  found.exists = true;
+  found.attributes = ownAttributes;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(file, &info)) found.attributes = info.dwFileAttributes;
+  found.onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
+  if (isLink) found.finalPath = FinalPath(file, path);
+  return found;
+}
+
+// Reads what is there, up to `size` bytes; 0 at the end of the file.
+std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::string& path) {
+  DWORD got = 0;
+  const DWORD chunk = static_cast<DWORD>(std::min(size, kLargestTransfer));
+  if (!::ReadFile(file, into, chunk, &got, nullptr)) {
+    ThrowCannotOpen(path, LastErrorText());
+  }
+  return got;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  // A folder cannot be opened this way at all: Windows answers "Access is denied".
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowCannotOpen(path, LastErrorText());
+  HandleCloser closer(file);
+  if (::GetFileType(file) != FILE_TYPE_DISK) ThrowCannotOpen(path, "Not a regular file");
+
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const std::size_t got = ReadSome(file, bytes.data() + filled, bytes.size() - filled, path);
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  // The size was known, so this probe normally just finds the end; a file that grew meanwhile is
+  // read on to its new end.
+  char more[4096];
+  while (const std::size_t got = ReadSome(file, more, sizeof more, path)) bytes.append(more, got);
+  return bytes;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), targetPath_(path) {
+  const ReplacedFile existing = Inspect(path);
+  if (existing.exists) {
+    // Windows itself refuses to create a file over a folder or a read-only file with this reason.
+    const std::string denied = Win32ErrorText(ERROR_ACCESS_DENIED);
+    if ((existing.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowCannotCreate(path_, denied);
+    if (!existing.onDisk) ThrowCannotCreate(path_, "Not a regular file");
+    if ((existing.attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowCannotCreate(path_, denied);
+    if (!existing.finalPath.empty()) targetPath_ = existing.finalPath;
+  }
+
+  // A replaced file keeps its hidden, system and archive marks: the temporary file is made with
+  // them and the rename carries them over.
+  const DWORD kept = existing.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                            FILE_ATTRIBUTE_ARCHIVE |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  const std::string folder = FolderOf(targetPath_);
+  for (int attempt = 0; file_ == nullptr; ++attempt) {
+    tempPath_ = PartialFilePath(folder);
+    const HANDLE file = ::CreateFileA(tempPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      file_ = file;
+      continue;
+    }
+    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_EXISTS || attempt == 100) {
+      tempPath_.clear();
+      ThrowCannotCreate(path_, Win32ErrorText(error));
+    }
+  }
+  buffer_.reserve(kWriteBufferSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (file_ != nullptr) ::CloseHandle(file_);
+  if (!tempPath_.empty()) ::DeleteFileA(tempPath_.c_str());
+}
+
+void AtomicFileWriter::Commit() {
+  Flush();
+  const HANDLE file = file_;
+  file_ = nullptr;
+  if (!::CloseHandle(file)) ThrowStreamWriteError();
+  // A plain rename does not replace an existing file on Windows; this does, in one step.
+  if (!::MoveFileExA(tempPath_.c_str(), targetPath_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ThrowCannotCreate(path_, LastErrorText());
+  }
+  tempPath_.clear();
+}
+
+void AtomicFileWriter::WriteFully(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
+    if (!::WriteFile(file_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+      ThrowStreamWriteError();
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+}  // namespace korvane
