@@ -7,9 +7,10 @@ endif()
 
 # Warnings are ours to fix, so they only apply to targets declared through these helpers.
 function(korvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(KORVANE_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KORVANE_WERROR}>:/WX>)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
   endif()
 endfunction()
 

@@ -31,7 +31,7 @@ class FdCloser {
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
 // Follows a chain of symlinks so the content replaces the file a link points at, not the link.
-// A dangling link is replaced itself.
+// A dangling link leads to its target, which the save then creates, as opening the path would.
 std::string FollowLinks(const std::string& path) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
