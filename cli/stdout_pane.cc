@@ -16,11 +16,11 @@ constexpr const char* kBoldOff = "\x1b[0m";
 StdoutPane::StdoutPane(std::FILE* stream, bool useBold) : stream_(stream), useBold_(useBold) {}
 
 void StdoutPane::AddLine(const std::string& line) {
-  if (useBold_ && style_ == TextStyle::Bold) {
-    Write(kBoldOn + line + kBoldOff + "\n");
-  } else {
-    Write(line + "\n");
-  }
+  const bool bold = useBold_ && style_ == TextStyle::Bold;
+  if (bold) Write(kBoldOn);
+  Write(line);
+  if (bold) Write(kBoldOff);
+  Write("\n");
 }
 
 void StdoutPane::Finish() {
@@ -31,7 +31,7 @@ void StdoutPane::Finish() {
   }
 }
 
-void StdoutPane::Write(const std::string& bytes) {
+void StdoutPane::Write(std::string_view bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() && firstError_ == 0) {
     firstError_ = errno != 0 ? errno : EIO;

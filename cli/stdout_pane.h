@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "report/results_pane.h"
 
@@ -26,7 +27,7 @@ class StdoutPane : public ResultsPane {
   void Finish();
 
  private:
-  void Write(const std::string& bytes);
+  void Write(std::string_view bytes);
 
   std::FILE* stream_;
   const bool useBold_;

@@ -20,14 +20,16 @@ std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
 BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
   std::size_t totalLines = 0;
   for (const LineList& block : blocks) totalLines += block.size();
-  lines_.reserve(totalLines);  // keys of symbols_ point into these strings: no reallocation
+  lines_.reserve(totalLines);  // the interning map keys point into these strings: no reallocation
   lineLengthUsed_.assign(kLengthFilterLimit, false);
 
   failure_.push_back(kRoot);
   nextOutput_.push_back(kNoOutput);
   endingBlocks_.emplace_back();
   depth_.push_back(0);
-  for (std::size_t i = 0; i < blocks.size(); ++i) AddBlock(blocks[i], i);
+  SymbolsByLine symbols;
+  for (std::size_t i = 0; i < blocks.size(); ++i) AddBlock(blocks[i], i, symbols);
+  FillSymbolTable();
   rootChildren_.resize(lines_.size() + 1, kRoot);
   for (const auto& [key, child] : children_) {
     if ((key >> 32) == kRoot) rootChildren_[static_cast<Symbol>(key)] = child;
@@ -39,17 +41,35 @@ BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
   if (line.size() < kLengthFilterLimit ? !lineLengthUsed_[line.size()] : line.size() > longestLine_) {
     return kOtherLine;
   }
-  const auto found = symbols_.find(line);
-  return found == symbols_.end() ? kOtherLine : found->second;
+  const std::size_t hash = std::hash<std::string_view>{}(line);
+  const std::size_t mask = symbolSlots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const SymbolSlot& candidate = symbolSlots_[slot];
+    if (candidate.symbol == kOtherLine) return kOtherLine;
+    if (candidate.hash == hash && lines_[candidate.symbol - 1] == line) return candidate.symbol;
+  }
 }
 
-void BlockFinder::AddBlock(const LineList& block, std::size_t index) {
+void BlockFinder::FillSymbolTable() {
+  // At most half full, so a probe for a line that is no block line ends soon on an empty slot.
+  std::size_t slots = 2;
+  while (slots < 2 * lines_.size()) slots *= 2;
+  symbolSlots_.assign(slots, SymbolSlot{});
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::size_t hash = std::hash<std::string_view>{}(lines_[i]);
+    std::size_t slot = hash & (slots - 1);
+    while (symbolSlots_[slot].symbol != kOtherLine) slot = (slot + 1) & (slots - 1);
+    symbolSlots_[slot] = {hash, static_cast<Symbol>(i + 1)};
+  }
+}
+
+void BlockFinder::AddBlock(const LineList& block, std::size_t index, SymbolsByLine& symbols) {
   Node node = kRoot;
   for (const std::string& line : block) {
-    auto symbol = symbols_.find(line);
-    if (symbol == symbols_.end()) {
+    auto symbol = symbols.find(line);
+    if (symbol == symbols.end()) {
       lines_.push_back(line);
-      symbol = symbols_.emplace(lines_.back(), static_cast<Symbol>(lines_.size())).first;
+      symbol = symbols.emplace(lines_.back(), static_cast<Symbol>(lines_.size())).first;
       if (line.size() < kLengthFilterLimit) lineLengthUsed_[line.size()] = true;
       longestLine_ = std::max(longestLine_, line.size());
     }

@@ -30,14 +30,23 @@ class BlockFinder {
   static constexpr Symbol kOtherLine = 0;  // a line that belongs to no block
   static constexpr Node kRoot = 0;
 
+  using SymbolsByLine = std::unordered_map<std::string_view, Symbol>;
+
   Symbol SymbolOf(std::string_view line) const;
   Node Child(Node node, Symbol symbol) const;  // kRoot when there is none
   Node Step(Node node, Symbol symbol) const;
-  void AddBlock(const LineList& block, std::size_t index);
+  void AddBlock(const LineList& block, std::size_t index, SymbolsByLine& symbols);
+  void FillSymbolTable();
   void LinkFailures();
 
-  std::vector<std::string> lines_;  // owns the text that symbols_ keys point into
-  std::unordered_map<std::string_view, Symbol> symbols_;
+  std::vector<std::string> lines_;  // the distinct block lines; symbol s stands for lines_[s - 1]
+  // An open-addressing table of the symbols by line hash: every line of every file is looked up
+  // here, and one flat array keeps that to about one cache miss.
+  struct SymbolSlot {
+    std::size_t hash = 0;
+    Symbol symbol = kOtherLine;  // kOtherLine marks an empty slot
+  };
+  std::vector<SymbolSlot> symbolSlots_;
   std::vector<bool> lineLengthUsed_;  // a cheap filter before hashing a line
   std::size_t longestLine_ = 0;
 

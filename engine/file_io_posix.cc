@@ -32,17 +32,20 @@ bool IsReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
 // Follows a chain of symlinks so the content replaces the file a link points at, not the link.
 // A dangling link leads to its target, which the save then creates, as opening the path would.
-std::string FollowLinks(const std::string& path) {
+// Sets `info` to the status of the path it returns, and says whether that path exists.
+std::string FollowLinks(const std::string& path, struct stat& info, bool& exists) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    exists = ::lstat(current.c_str(), &info) == 0;
+    if (!exists || !S_ISLNK(info.st_mode)) return current;
     std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length <= 0) return current;
+    if (length <= 0) break;
     target.resize(static_cast<std::size_t>(length));
     current = target.front() == kPathSeparator ? target : FolderOf(current) + kPathSeparator + target;
   }
+  // A loop of links, or one that can't be read: whatever the system makes of the path decides.
+  exists = ::stat(current.c_str(), &info) == 0;
   return current;
 }
 
@@ -83,10 +86,10 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : path_(path), targetPath_(FollowLinks(path)) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   struct stat existing {};
-  const bool exists = ::stat(targetPath_.c_str(), &existing) == 0;
+  bool exists = false;
+  targetPath_ = FollowLinks(path, existing, exists);
   if (exists) {
     if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(path_, SystemErrorText(EISDIR));
     if (!S_ISREG(existing.st_mode)) ThrowCannotCreate(path_, "Not a regular file");

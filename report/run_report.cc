@@ -21,7 +21,11 @@ void StartSection(LineList& section, const BilingualText& header, const Language
 }  // namespace
 
 RunReport::RunReport(ResultsPane& pane, LanguageCode language, bool details)
-    : pane_(pane), language_(std::move(language)), details_(details) {}
+    : pane_(pane),
+      language_(std::move(language)),
+      details_(details),
+      foundWord_(PickBilingual({"found & replaced", "найдено и заменено"}, language_)),
+      notFoundWord_(PickBilingual({"not", "нет"}, language_)) {}
 
 void RunReport::RunStarted() {
   StartSection(fullyUpdated_, kFullyUpdatedHeader, language_);
@@ -34,11 +38,10 @@ void RunReport::FileStarted(int number, const std::string& name) {
 }
 
 void RunReport::BlockChecked(const std::string& id, bool found) {
-  const std::string prefix = "    " + id + " - ";
-  const BilingualText outcome = found ? BilingualText{prefix + "found & replaced",
-                                                      prefix + "найдено и заменено"}
-                                      : BilingualText{prefix + "not", prefix + "нет"};
-  AddBilingualToList(fileLines_, outcome, language_);
+  // Both sides of an outcome line differ only in the word, so picking the word picks the line.
+  if (const std::optional<std::string>& word = found ? foundWord_ : notFoundWord_) {
+    fileLines_.push_back("    " + id + " - " + *word);
+  }
   ++blocksTried_;
   if (!found) ++blocksNotFound_;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/line_list.h"
@@ -30,6 +31,9 @@ class RunReport : public RunListener {
   ResultsPane& pane_;
   const LanguageCode language_;
   const bool details_;
+  // The outcome words in the report's language, or nothing when the language picks nothing.
+  const std::optional<std::string> foundWord_;
+  const std::optional<std::string> notFoundWord_;
   LineList fileLines_;
   int blocksTried_ = 0;
   int blocksNotFound_ = 0;
