@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Reruns the evidence that no user file is lost and writes docs/reliability.md from it: the
+# fault-injection table and the guard on emptying Output (end to end through korvane-run), the
+# test that kills korvane-run mid-run, and, when scripts/fuzz.sh is there, every fuzz target for
+# a short time. Exits non-zero when anything failed; docs/reliability.md then says what.
+#
+#   scripts/reliability.sh [-b BUILD_DIR] [-f FUZZ_SECONDS]
+#
+# BUILD_DIR defaults to build-reliability. FUZZ_SECONDS (per target) defaults to 30; 0 skips
+# fuzzing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-reliability
+fuzz_seconds=30
+while getopts "b:f:" option; do
+  case "$option" in
+    b) build="$OPTARG" ;;
+    f) fuzz_seconds="$OPTARG" ;;
+    *) echo "usage: scripts/reliability.sh [-b BUILD_DIR] [-f FUZZ_SECONDS]" >&2; exit 2 ;;
+  esac
+done
+if ! [[ "$fuzz_seconds" =~ ^[0-9]+$ ]]; then
+  echo "scripts/reliability.sh: FUZZ_SECONDS must be a whole number, not '$fuzz_seconds'" >&2
+  exit 2
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failed=()
+
+# --- fault injection, the guard and the kill test -------------------------------------------
+cmake -S . -B "$build" -G Ninja -DKORVANE_UI=OFF >/dev/null
+cmake --build "$build" --target korvane-run fault_tests
+tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|Passes)\.|KilledRun\.'
+echo "== running the fault, guard and kill tests"
+ctest --test-dir "$build" -j2 -V --timeout 600 -R "$tests" >"$work/ctest.log" 2>&1 ||
+  failed+=("tests")
+grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$work/ctest.log" >"$work/results" || true
+cat "$work/results"
+
+# count PATTERN [RESULT]: the tests whose name matches PATTERN, with RESULT when given.
+count() {
+  local rows
+  rows=$(grep -E "Test +#[0-9]+: ($1)" "$work/results" || true)
+  [[ -z "$2" ]] || rows=$(grep -E "$2" <<<"$rows" || true)
+  grep -c . <<<"$rows" || true
+}
+# cases PREFIX: the names of the cases whose test name starts with PREFIX, comma-separated.
+cases() {
+  { grep -oE "Test +#[0-9]+: $1[^ ]*" "$work/results" || true; } | sed 's/.*\///' | sort |
+    paste -sd, - | sed 's/,/, /g'
+}
+
+fault_pattern='[A-Za-z]+/FaultCases\.|Table/SaveSettingsFaults\.'
+guard_pattern='Table/Guard(Refuses|Passes)\.'
+faults_tried=$(count "$fault_pattern" "")
+faults_survived=$(count "$fault_pattern" ' Passed ')
+guard_tried=$(count "$guard_pattern" "")
+guard_passed=$(count "$guard_pattern" ' Passed ')
+kill_passed=$(count 'KilledRun\.' ' Passed ')
+
+# The kill test prints "[ figures  ] kills: K, mid-run: M, temporary files left: T, run length: L ms".
+figures=$(sed -n 's/.*\[ figures  \] //p' "$work/ctest.log" | tail -n 1)
+figure() { sed -n "s/.*$1: \([0-9]*\).*/\1/p" <<<"$figures"; }
+kills=$(figure kills)
+kills_mid_run=$(figure mid-run)
+temp_left=$(figure 'temporary files left')
+run_ms=$(figure 'run length')
+kills_survived=$([[ "$kill_passed" == 1 ]] && echo "${kills_mid_run:-0}" || echo 0)
+((faults_tried > 0 && faults_tried == faults_survived)) || failed+=("fault injection")
+((guard_tried > 0 && guard_tried == guard_passed)) || failed+=("guard")
+[[ "$kill_passed" == 1 && -n "$kills" ]] || failed+=("kill test")
+
+# --- fuzzing -------------------------------------------------------------------------------------
+fuzz_rows=""
+if [[ ! -x scripts/fuzz.sh ]]; then
+  fuzz_note="not run: scripts/fuzz.sh is not there"
+elif ((fuzz_seconds == 0)); then
+  fuzz_note="not run: skipped with -f 0"
+else
+  echo "== fuzzing each target for $fuzz_seconds s"
+  fuzz_note="each target for $fuzz_seconds s through \`scripts/fuzz.sh $fuzz_seconds\`"
+  scripts/fuzz.sh "$fuzz_seconds" >"$work/fuzz.log" 2>&1 || failed+=("fuzzing")
+  # fuzz.sh ends with a table: target, executions, seconds, exec/s, result.
+  fuzz_rows=$(awk '/^target +executions +seconds/ { table = 1; next }
+                   table && NF >= 5 { result = $5; for (i = 6; i <= NF; ++i) result = result " " $i;
+                                      printf "| %s | %s | %s | %s |\n", $1, $2, $3, result }
+                   table && NF < 5 { table = 0 }' "$work/fuzz.log")
+  if [[ -z "$fuzz_rows" ]]; then
+    failed+=("fuzzing (no figures in its output)")
+    tail -n 40 "$work/fuzz.log"
+  fi
+fi
+
+# --- docs/reliability.md ----------------------------------------------------------------------------
+if ((${#failed[@]})); then
+  result="FAILED: $(IFS=,; echo "${failed[*]}" | sed 's/,/, /g')"
+else
+  result="nothing lost"
+fi
+commit=$(git rev-parse --short HEAD)
+[[ -z "$(git status --porcelain -- engine cli report tests/cli scripts)" ]] || commit="$commit with local changes"
+
+mkdir -p docs
+{
+  cat <<EOF
+# Reliability figures
+
+Written by \`scripts/reliability.sh\`, which anyone can rerun; it rebuilds what it needs, runs the
+tests below and replaces this file. Last run: $(date -u +%Y-%m-%d), commit $commit,
+$(nproc) cores, $(uname -sr).
+
+| Figure | Value |
+|---|---|
+| Fault-injection cases tried | $faults_tried |
+| Faults survived: right message and exit status, Output as expected, Input, Replacement and Settings.txt unchanged | $faults_survived |
+| Guard cases on emptying Output tried | $guard_tried |
+| Guard cases passed: nothing deleted anywhere | $guard_passed |
+| Kills with SIGKILL at random moments of a run (fixed seed; a complete run took $run_ms ms) | $kills |
+| Kills that landed mid-run | $kills_mid_run |
+| Kills survived: Output held only whole files and temporary files, Input and Replacement unchanged | $kills_survived |
+| Temporary files the kills left, all removed by the next complete run | $temp_left |
+| Result | **$result** |
+
+## Fuzzing
+
+Fuzzing: $fuzz_note.
+
+EOF
+  if [[ -n "$fuzz_rows" ]]; then
+    echo "| Target | Executions | Seconds | Result |"
+    echo "|---|---|---|---|"
+    echo "$fuzz_rows"
+    echo
+  fi
+  cat <<EOF
+## What was tried
+
+Every fault-injection case builds a temporary workspace, breaks one thing, runs the built
+\`korvane-run\` (or, for the settings writer, \`SaveSettings\` in a child process) and compares
+Output and everything outside it with snapshots taken before the run
+(\`tests/cli/fault_injection_test.cc\`).
+
+- Input: $(cases 'Input/FaultCases\.')
+- Output: $(cases 'Output/FaultCases\.')
+- Block list files: $(cases 'BlockLists/FaultCases\.')
+- Settings.txt read by the runner: $(cases 'Settings/FaultCases\.')
+- Settings.txt written by SaveSettings: $(cases 'Table/SaveSettingsFaults\.')
+- A full disk (RLIMIT_FSIZE) while writing an output file: $(cases 'FullDisk/FaultCases\.')
+
+The guard (\`tests/cli/output_guard_test.cc\`) refused: $(cases 'Table/GuardRefuses\.');
+and let through: $(cases 'Table/GuardPasses\.').
+
+The kill test (\`tests/cli/kill_test.cc\`) runs over 200 input files of 200 KB, kills the runner
+after a random delay within the length of a complete run, and after each kill compares every file
+in Output with the bytes of a complete run.
+EOF
+} >docs/reliability.md
+
+echo
+echo "docs/reliability.md: $result"
+((${#failed[@]} == 0))

@@ -1,0 +1,86 @@
+// Temporary workspaces for the fault tests of korvane-run, and snapshots of folder trees that
+// show entry by entry what a run changed. A snapshot owns copies of the bytes it saw; the
+// folders it describes belong to the test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+// The built korvane-run, found through KORVANE_BIN_DIR; empty when that is not set.
+std::string RunnerPath();
+
+// A new empty folder in `base` (the temporary folder when empty), removed with everything in it
+// when this object ends, read-only files and folders without write permission included.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::filesystem::path& base = {});
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A folder on a memory file system with at least `bytes` free, or an empty path when there is
+// none. On a disk mounted with online discard, deleting 100,000 small files whose blocks were
+// already written back takes minutes; a case about the number of files need not measure that.
+std::filesystem::path RoomInMemory(std::uintmax_t bytes);
+
+// Writes `bytes` to `path`, creating the folders on the way; throws when that fails, since a
+// fixture that is not what it claims makes every later check meaningless.
+void PutFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Every byte of the regular file at `path` as it was when opened; "" when it can't be read.
+std::string ReadBytes(const std::filesystem::path& path);
+
+// The names in `folder` in the file system's own order, which is the order of a run.
+std::vector<std::string> Listing(const std::filesystem::path& folder);
+
+// One entry of a tree as a snapshot sees it. Links are recorded, never followed.
+struct EntryState {
+  enum class Kind { File, Folder, Link, Fifo, Socket, Other };
+  Kind kind = Kind::Other;
+  bool readOnly = false;  // a regular file whose mode grants write permission to nobody
+  std::string bytes;      // a file's content or a link's target; empty for the other kinds
+
+  bool operator==(const EntryState&) const = default;
+};
+
+// A short description: the kind, and for a file its size and its first bytes, escaped.
+std::string Describe(const EntryState& entry);
+void PrintTo(const EntryState& entry, std::ostream* out);
+
+EntryState File(std::string bytes);
+EntryState ReadOnlyFile(std::string bytes);
+EntryState Folder();
+EntryState Link(std::string target);
+
+// Path below the root, with "/" between names -> what is there.
+using Snapshot = std::map<std::string, EntryState>;
+
+// Every entry below `root`, the root itself not included; folders are walked, links are not.
+// A missing root gives an empty snapshot.
+Snapshot TakeSnapshot(const std::filesystem::path& root);
+
+// The entries that are `name` or lie below it, and the entries that do not.
+Snapshot Within(const Snapshot& snapshot, const std::string& name);
+Snapshot Outside(const Snapshot& snapshot, const std::string& name);
+
+// One line per difference ("added", "removed" or "changed" with the path and both descriptions),
+// at most `limit` lines; "" when the two are equal.
+std::string Differences(const Snapshot& expected, const Snapshot& actual, std::size_t limit = 20);
+
+// `text` with every "{ws}" replaced by `workspace`.
+std::string Expand(std::string text, const std::string& workspace);
+
+}  // namespace korvane
