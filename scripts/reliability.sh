@@ -25,13 +25,14 @@ if ! [[ "$fuzz_seconds" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# The logs of the last run stay here, for a closer look at whatever failed.
+work="$build/reliability"
 failed=()
 
 # --- fault injection, the guard and the kill test -------------------------------------------
 cmake -S . -B "$build" -G Ninja -DKORVANE_UI=OFF >/dev/null
 cmake --build "$build" --target korvane-run fault_tests
+mkdir -p "$work"
 tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|Passes)\.|KilledRun\.'
 echo "== running the fault, guard and kill tests"
 ctest --test-dir "$build" -j2 -V --timeout 600 -R "$tests" >"$work/ctest.log" 2>&1 ||
@@ -82,11 +83,14 @@ else
   echo "== fuzzing each target for $fuzz_seconds s"
   fuzz_note="each target for $fuzz_seconds s through \`scripts/fuzz.sh $fuzz_seconds\`"
   scripts/fuzz.sh "$fuzz_seconds" >"$work/fuzz.log" 2>&1 || failed+=("fuzzing")
-  # fuzz.sh ends with a table: target, executions, seconds, exec/s, result.
-  fuzz_rows=$(awk '/^target +executions +seconds/ { table = 1; next }
-                   table && NF >= 5 { result = $5; for (i = 6; i <= NF; ++i) result = result " " $i;
-                                      printf "| %s | %s | %s | %s |\n", $1, $2, $3, result }
-                   table && NF < 5 { table = 0 }' "$work/fuzz.log")
+  # fuzz.sh ends with a table whose header names its columns, "result" last and possibly of
+  # several words; its rows have numbers of executions and seconds.
+  fuzz_rows=$(awk '
+    $1 == "target" && !table { for (i = 1; i <= NF; ++i) column[$i] = i; table = 1; next }
+    table && $(column["executions"]) ~ /^[0-9]+$/ && $(column["seconds"]) ~ /^[0-9]+$/ {
+      result = $(column["result"]); for (i = column["result"] + 1; i <= NF; ++i) result = result " " $i
+      printf "| %s | %s | %s | %s |\n", $1, $(column["executions"]), $(column["seconds"]), result
+    }' "$work/fuzz.log")
   if [[ -z "$fuzz_rows" ]]; then
     failed+=("fuzzing (no figures in its output)")
     tail -n 40 "$work/fuzz.log"
@@ -159,5 +163,5 @@ EOF
 } >docs/reliability.md
 
 echo
-echo "docs/reliability.md: $result"
+echo "docs/reliability.md: $result (logs in $work)"
 ((${#failed[@]} == 0))
