@@ -54,8 +54,10 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
   std::string line;
   if (width >= kNarrowest) {
     const std::int64_t filled = total > 0 ? done * kBarCells / total : 0;
-    line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarCells - filled), '.') + "] ";
+    line += '[';
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(kBarCells - filled), '.');
+    line += "] ";
   }
   line += std::to_string(done) + "/" + std::to_string(total) + " ";
   std::string shownName(name);

@@ -11,6 +11,11 @@ function(korvane_warnings target)
     target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${KORVANE_WERROR}>:/WX>)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
+    # GCC 12 at -O3 reports string concatenation inside the standard library as overlapping
+    # copies, a false alarm on code of ours that has none.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   endif()
 endfunction()
 
