@@ -11,6 +11,16 @@ namespace {
 constexpr const char* kBoldOn = "\x1b[1m";
 constexpr const char* kBoldOff = "\x1b[0m";
 
+// A report can run to millions of lines and only this thread writes the stream, so the lock that
+// every plain fwrite takes is pure cost.
+std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream) {
+#ifdef _WIN32
+  return ::_fwrite_nolock(bytes, 1, size, stream);
+#else
+  return ::fwrite_unlocked(bytes, 1, size, stream);
+#endif
+}
+
 }  // namespace
 
 StdoutPane::StdoutPane(std::FILE* stream, bool useBold) : stream_(stream), useBold_(useBold) {}
@@ -33,7 +43,7 @@ void StdoutPane::Finish() {
 
 void StdoutPane::Write(std::string_view bytes) {
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size() && firstError_ == 0) {
+  if (WriteUnlocked(bytes.data(), bytes.size(), stream_) != bytes.size() && firstError_ == 0) {
     firstError_ = errno != 0 ? errno : EIO;
   }
 }
