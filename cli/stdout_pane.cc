@@ -15,7 +15,7 @@ constexpr const char* kBoldOff = "\x1b[0m";
 // every plain fwrite takes is pure cost.
 std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream) {
 #ifdef _WIN32
-  return ::_fwrite_nolock(bytes, 1, size, stream);
+  return std::fwrite(bytes, 1, size, stream);  // not every Windows runtime has an unlocked one
 #else
   return ::fwrite_unlocked(bytes, 1, size, stream);
 #endif

@@ -2,6 +2,8 @@
 // and folder_win32.cc.
 #include "engine/folder.h"
 
+#include "engine/platform.h"
+
 namespace korvane {
 namespace {
 
@@ -37,6 +39,11 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return MatchesWildcard(name, mask.substr(0, mask.size() - 2));
   }
   return false;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == kPathSeparator) return folder + name;
+  return folder + kPathSeparator + name;
 }
 
 }  // namespace korvane

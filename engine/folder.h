@@ -12,6 +12,9 @@ namespace korvane {
 // trailing ".*" also matches names without a dot, so "*.*" matches every name.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// `folder` and `name` joined by one separator, also when `folder` already ends with one.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 // Appends the names of `folder`'s entries that match `mask`, in the file system's own order,
 // without "." and "..", hidden files and subfolders included. A missing or unreadable folder adds
 // nothing and raises no error.

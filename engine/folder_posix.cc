@@ -10,15 +10,6 @@
 #include "engine/platform.h"
 
 namespace korvane {
-namespace {
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == kPathSeparator) return folder + name;
-  return folder + kPathSeparator + name;
-}
-
-}  // namespace
-
 void ListFolder(const std::string& folder, std::string_view mask, LineList& names) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return;

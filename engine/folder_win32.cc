@@ -6,15 +6,6 @@
 #include "engine/platform.h"
 
 namespace korvane {
-namespace {
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == kPathSeparator) return folder + name;
-  return folder + kPathSeparator + name;
-}
-
-}  // namespace
-
 void ListFolder(const std::string& folder, std::string_view mask, LineList& names) {
   // The system's own wildcards also match short 8.3 names, so it is asked for every entry and
   // the mask is applied here to the real names.

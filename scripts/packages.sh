@@ -1,4 +1,5 @@
-# The Debian packages Korvane builds, tests and demonstrates with; sourced by ./check and ./run.
+# The Debian packages Korvane builds, tests and demonstrates with, and how to install them; sourced
+# by ./check, ./run and the scripts.
 KORVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev
@@ -6,11 +7,11 @@ KORVANE_PACKAGES=(
   qt6-base-dev libgl-dev
 )
 
-# Installs the packages that are not there yet (needs root, as on a fresh machine).
-korvane_install_packages() {
+# Installs those of the named packages that are not there yet (needs root, as on a fresh machine).
+korvane_install_missing() {
   local missing=()
   local package
-  for package in "${KORVANE_PACKAGES[@]}" "$@"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
   done
@@ -19,4 +20,9 @@ korvane_install_packages() {
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+}
+
+# Installs what building and testing Korvane needs, and the extra packages named.
+korvane_install_packages() {
+  korvane_install_missing "${KORVANE_PACKAGES[@]}" "$@"
 }
