@@ -2,6 +2,8 @@
 // themselves are in file_io_posix.cc and file_io_win32.cc.
 #include "engine/file_io.h"
 
+#include <cstring>
+
 #include <cstdint>
 #include <random>
 
@@ -37,6 +39,24 @@ void ThrowCannotCreate(const std::string& path, const std::string& reason) {
 }
 
 void ThrowStreamWriteError() { throw FileError("Stream write error"); }
+
+FileBytes ReadAllBytes(std::size_t expectedSize,
+                       const std::function<std::size_t(char* into, std::size_t size)>& readSome) {
+  // One byte more than expected: the read that finds the end then needs no larger buffer.
+  std::size_t capacity = expectedSize + 1;
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t filled = 0;
+  while (const std::size_t got = readSome(data.get() + filled, capacity - filled)) {
+    filled += got;
+    if (filled < capacity) continue;
+    // The file grew since its size was taken: read on into a larger buffer.
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+    std::memcpy(larger.get(), data.get(), filled);
+    data = std::move(larger);
+    capacity *= 2;
+  }
+  return FileBytes(std::move(data), filled);
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t last = path.rfind(kPathSeparator);

@@ -2,15 +2,30 @@
 // touches file content.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace korvane {
 
+// The bytes of a whole file in one buffer. The buffer is filled by reading alone, never zeroed
+// first: for a large file that would be a second pass over all its memory.
+class FileBytes {
+ public:
+  FileBytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+  std::string_view View() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return View(); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_;
+};
+
 // Returns every byte of the regular file at `path`. Throws FileError "Cannot open file "<path>".
 // <reason>" when it is missing, not a regular file after following links, or unreadable. Never
 // blocks on a FIFO and never reads a device endlessly.
-std::string ReadWholeFile(const std::string& path);
+FileBytes ReadWholeFile(const std::string& path);
 
 // Replaces the content of one file atomically. The constructor opens a temporary file beside the
 // target (a symlinked target is written through its link); Write buffers bytes into it; Commit

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+
+#include "engine/file_io.h"
 
 namespace korvane::file_io_internal {
 
@@ -12,6 +15,11 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 20;
 [[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& reason);
 [[noreturn]] void ThrowCannotCreate(const std::string& path, const std::string& reason);
 [[noreturn]] void ThrowStreamWriteError();
+
+// Reads a whole file of about `expectedSize` bytes through `readSome`, which fills up to the size
+// it is given and returns how much it read, 0 at the end of the file, and throws on failure.
+FileBytes ReadAllBytes(std::size_t expectedSize,
+                       const std::function<std::size_t(char* into, std::size_t size)>& readSome);
 
 // The folder part of `path`: "." without a separator, the root for a file right in it.
 std::string FolderOf(const std::string& path);

@@ -60,7 +60,7 @@ std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& pa
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) ThrowCannotOpen(path, SystemErrorText(errno));
@@ -71,19 +71,9 @@ std::string ReadWholeFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
 
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const std::size_t got = ReadSome(fd, bytes.data() + filled, bytes.size() - filled, path);
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  // The size was known, so this probe normally just finds the end; a file that grew meanwhile is
-  // read on to its new end.
-  char more[4096];
-  while (const std::size_t got = ReadSome(fd, more, sizeof more, path)) bytes.append(more, got);
-  return bytes;
+  return ReadAllBytes(static_cast<std::size_t>(info.st_size), [&](char* into, std::size_t room) {
+    return ReadSome(fd, into, room, path);
+  });
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {

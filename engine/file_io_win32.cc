@@ -96,7 +96,7 @@ std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::strin
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
   // A folder cannot be opened this way at all: Windows answers "Access is denied".
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -106,19 +106,9 @@ std::string ReadWholeFile(const std::string& path) {
 
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const std::size_t got = ReadSome(file, bytes.data() + filled, bytes.size() - filled, path);
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  // The size was known, so this probe normally just finds the end; a file that grew meanwhile is
-  // read on to its new end.
-  char more[4096];
-  while (const std::size_t got = ReadSome(file, more, sizeof more, path)) bytes.append(more, got);
-  return bytes;
+  return ReadAllBytes(static_cast<std::size_t>(size.QuadPart), [&](char* into, std::size_t room) {
+    return ReadSome(file, into, room, path);
+  });
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), targetPath_(path) {

@@ -110,7 +110,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   totals.FilesTotal = static_cast<std::int64_t>(entries.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string text = ReadWholeFile(paths.InputFolder + entries[i]);
+    const FileBytes text = ReadWholeFile(paths.InputFolder + entries[i]);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
     LineMarks marks;
     totals.BlocksFound += ReplayWalk(plan, finder.FindFirst(text), marks, listener);
