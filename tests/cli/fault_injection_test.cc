@@ -25,19 +25,17 @@
 #include "engine/settings_file.h"
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
+#include "tests/cli/sample_blocks.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kItems =
-    "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n";
-const char* const kReplacement =
-    "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nnew two\r\nUPDATE_END_2\r\n";
-// Input/a.txt holds block 1 but not block 2.
-const char* const kInput = "keep\nold one\nend";
-const char* const kOutput = "keep\r\nnew one\r\nend\r\n";
+using test::kInput;
+using test::kItems;
+using test::kOutput;
+using test::kReplacement;
 const char* const kSettings = "lang=EN\r\ndetails=-1\r\n";
 const char* const kItemsPath = "Replacement/ItemsToBeReplaced.txt";
 const char* const kReplacementPath = "Replacement/Replacement.txt";

@@ -22,6 +22,7 @@
 
 #include "cli/options.h"
 #include "tests/cli/process.h"
+#include "tests/cli/sample_blocks.h"
 
 namespace korvane {
 namespace {
@@ -30,13 +31,10 @@ namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;  // path in the workspace -> bytes
 
-const char* const kItems =
-    "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n";
-const char* const kReplacement =
-    "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nnew two\r\nUPDATE_END_2\r\n";
-// Holds block 1 but not block 2, so it is partially updated.
-const char* const kInput = "keep\nold one\nend";
-const char* const kOutput = "keep\r\nnew one\r\nend\r\n";
+using test::kInput;
+using test::kItems;
+using test::kOutput;
+using test::kReplacement;
 
 const std::string kSeparatorBlock = "\n---\n\n";
 const std::string kEnglishFile = "1. a.txt\n    1 - found & replaced\n    2 - not\n";
