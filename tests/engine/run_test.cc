@@ -126,8 +126,9 @@ const OneFileCase kOneFileCases[] = {
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
     {"AnyLineBreakInCrLfOut", Block("1", {"a", "b"}), kTwoReplacements, "x\ra\nb",
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
-    {"NulEndsTheInput", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
-     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b"})},
+    // NUL is an ordinary byte: the output keeps everything after it.
+    {"NulIsKept", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b\0c"s})},
     {"CutOffBlockIsNotFound", Block("1", {"x", "y"}), kTwoReplacements, Crlf({"a", "x"}),
      "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
     {"LinesCompareExactly", Block("1", {"a"}), kTwoReplacements, Crlf({"a ", "A"}),
