@@ -67,6 +67,21 @@ void ReportError(const std::string& message) {
   std::fflush(stderr);
 }
 
+// Prints `text` on standard output and returns the exit status: 1 when it could not be written
+// whole, with the reason on standard error.
+int PrintText(std::string_view text) {
+  StdoutPane pane(stdout, false);
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  pane.AddLine(std::string(text));
+  try {
+    pane.Finish();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+  return 0;
+}
+
 std::string WorkspaceOf(const RunnerOptions& options) {
   return options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
 }
@@ -192,14 +207,8 @@ int RunnerMain(int argc, char** argv) {
                  error.what(), kUsageLine);
     return 2;
   }
-  if (options.Help) {
-    std::fputs(kHelpText, stdout);
-    return 0;
-  }
-  if (options.Version) {
-    std::puts("korvane-run " KORVANE_VERSION);
-    return 0;
-  }
+  if (options.Help) return PrintText(kHelpText);
+  if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
 
   if (options.Json) return RunWorkspaceAsJson(options);
   StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")));

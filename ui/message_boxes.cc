@@ -13,6 +13,9 @@ namespace {
 void ShowBox(QMessageBox::Icon icon, const std::string& text) {
   QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Messages hold file names and settings values: text that merely looks like markup must show
+  // as it is.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -401,6 +401,18 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsAfterTheRun) {
   EXPECT_EQ(OutputFiles(), kUpdated);
 }
 
+// --help and --version must not claim success when nothing could be printed.
+TEST_F(RunnerTest, UnwritableStandardOutputFailsHelpAndVersion) {
+  ProcessSetup setup;
+  setup.stdoutPath = "/dev/full";
+  for (const std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult result = Run({option}, setup);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Cannot write to standard output. No space left on device\n");
+  }
+}
+
 TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
   const fs::path copy = workspace_ / "korvane-run";
   fs::copy_file(Runner(), copy);
