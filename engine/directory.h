@@ -40,6 +40,12 @@ class Directory {
   // the real location, however the path reached it. Empty when the folder is not open.
   std::vector<FileIdentity> Ancestry() const;
 
+  // True when `folder` is one of the folders anywhere below this one (not this one itself). Links
+  // are not followed; mount points are crossed, so a folder bind-mounted elsewhere is found by
+  // what it is. The search gives up, false, after kMostFoldersSearched folders.
+  bool HasBelow(const FileIdentity& folder) const;
+  static constexpr int kMostFoldersSearched = 100000;
+
   // Appends the names of the entries that match `mask` (see MatchesMask), in the file system's
   // own order, without "." and ".."; adds nothing when the folder cannot be listed.
   void List(std::string_view mask, std::vector<std::string>& names) const;

@@ -23,6 +23,35 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// Whether `folder` is below the folder open as `fd`, which this closes. Depth first, one open
+// descriptor per level, through descriptors only, so that no path is resolved and no link
+// followed; each folder looked at takes one from `budget`.
+bool SearchBelow(int fd, const FileIdentity& folder, int& budget) {
+  if (fd < 0) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)) {
+      continue;
+    }
+    const int child =
+        ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0) continue;
+    struct stat info {};
+    const bool isTheFolder = ::fstat(child, &info) == 0 && IdentityOf(info) == folder;
+    if (isTheFolder || --budget < 0) {
+      ::close(child);
+      return isTheFolder;
+    }
+    if (SearchBelow(child, folder, budget)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Directory::Directory(std::string path) : path_(std::move(path)) {
@@ -60,6 +89,13 @@ std::vector<FileIdentity> Directory::Ancestry() const {
     fd = parent;
   }
   return line;
+}
+
+bool Directory::HasBelow(const FileIdentity& folder) const {
+  if (!IsOpen()) return false;
+  int budget = kMostFoldersSearched;
+  return SearchBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder,
+                     budget);
 }
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {

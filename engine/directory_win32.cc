@@ -37,6 +37,31 @@ std::string ParentOf(std::string path) {
   return path.substr(0, last + 1);
 }
 
+// Whether `folder` is below the folder at `path`, depth first; links and other reparse points
+// are not followed. Each folder looked at takes one from `budget`.
+bool SearchBelow(const std::string& path, const FileIdentity& folder, int& budget) {
+  WIN32_FIND_DATAA entry{};
+  const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::string_view name = entry.cFileName;
+    if (name == "." || name == ".." || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      continue;
+    }
+    const std::string child = JoinPath(path, entry.cFileName);
+    const HANDLE opened = OpenFolder(child);
+    FileIdentity identity;
+    const bool isTheFolder = opened != INVALID_HANDLE_VALUE && IdentityOf(opened, identity) &&
+                             identity == folder;
+    if (opened != INVALID_HANDLE_VALUE) ::CloseHandle(opened);
+    found = isTheFolder || (--budget >= 0 && SearchBelow(child, folder, budget));
+  } while (!found && budget >= 0 && ::FindNextFileA(search, &entry));
+  ::FindClose(search);
+  return found;
+}
+
 }  // namespace
 
 Directory::Directory(std::string path) : path_(std::move(path)) {
@@ -77,6 +102,12 @@ std::vector<FileIdentity> Directory::Ancestry() const {
     line.push_back(identity);
   }
   return line;
+}
+
+bool Directory::HasBelow(const FileIdentity& folder) const {
+  if (!IsOpen()) return false;
+  int budget = kMostFoldersSearched;
+  return SearchBelow(path_, folder, budget);
 }
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {

@@ -65,7 +65,10 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   const std::vector<FileIdentity> outputParents(outputLine.begin() + 1, outputLine.end());
   for (auto it = guarded.begin() + 1; it != guarded.end(); ++it) {
     const auto& [folder, line] = *it;
-    if (!line.empty() && Holds(outputParents, line.front())) {
+    if (line.empty()) continue;
+    // Walking up from Output finds it below a folder through links; a bind mount hides that
+    // way up, and only a search down from the folder finds Output there.
+    if (Holds(outputParents, line.front()) || Directory(folder).HasBelow(outputLine.front())) {
       throw FileError("Output folder \"" + outputPath + "\" is inside \"" + folder + "\"");
     }
   }
