@@ -16,6 +16,7 @@ struct ProcessSetup {
   std::string stdoutPath;                     // when set, standard output goes to this file
   bool stdoutIsTerminal = false;              // standard output is a pseudo-terminal
   rlim_t fileSizeLimit = RLIM_INFINITY;       // RLIMIT_FSIZE of the child, in bytes
+  rlim_t memoryLimit = RLIM_INFINITY;         // RLIMIT_AS of the child, in bytes
 };
 
 struct ProcessResult {
