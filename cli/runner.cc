@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -53,10 +55,19 @@ bool TakesEscapes(std::FILE* stream) {
   return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0 &&
          ::SetConsoleMode(ConsoleOf(stream), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
+
+// From here on `stream` writes its bytes as they are: a patch must keep each line's own ending,
+// and a text stream on Windows would turn every LF into CR LF.
+void WriteBytesAsTheyAre(std::FILE* stream) {
+  std::fflush(stream);
+  ::_setmode(::_fileno(stream), _O_BINARY);
+}
 #else
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 bool TakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
+
+void WriteBytesAsTheyAre(std::FILE*) {}
 #endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
@@ -87,7 +98,8 @@ ReportChoice ChooseReport(const RunnerOptions& options, const std::string& works
 }
 
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
-// --diff prints the diff of every output file after the report.
+// --diff prints the diff of every output file after the report: a patch, or on a terminal the
+// readable view.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
   const auto [language, details] = ChooseReport(options, workspace);
@@ -96,10 +108,12 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   runOptions.DryRun = options.DryRun;
   LineList diffs;
   if (options.Diff) {
-    runOptions.OutputWritten = [&diffs](const std::string& name, std::string_view input,
-                                        std::string_view output) {
-      const LineList diff = UnifiedFileDiff(name, input, output);
-      diffs.insert(diffs.end(), diff.begin(), diff.end());
+    const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
+    runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
+                                              std::string_view output) {
+      LineList diff = UnifiedFileDiff(name, input, output, view);
+      diffs.insert(diffs.end(), std::make_move_iterator(diff.begin()),
+                   std::make_move_iterator(diff.end()));
     };
   }
   std::unique_ptr<RunListener> report;
@@ -119,6 +133,10 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
+  if (options.Diff) {
+    pane.SetStyle(TextStyle::Plain);
+    WriteBytesAsTheyAre(stdout);
+  }
   for (const std::string& line : diffs) pane.AddLine(line);
   pane.Finish();
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "cli/json_report.h"
+
 namespace korvane {
 namespace {
 
@@ -188,24 +190,99 @@ class MyersDiff {
 
 constexpr std::size_t kContext = 3;
 
-// The line break at the end of a line of SplitKeepingBreaks, empty for a last line without one.
+// The end of a line of SplitAfterLineFeeds: "\r\n", "\n", or empty for a last line without LF.
 std::string_view BreakOf(std::string_view line) {
-  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
-    return line.substr(line.size() - 2);
-  if (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-    return line.substr(line.size() - 1);
-  return {};
+  if (line.empty() || line.back() != '\n') return {};
+  return line.size() >= 2 && line[line.size() - 2] == '\r' ? line.substr(line.size() - 2)
+                                                            : line.substr(line.size() - 1);
 }
 
-std::string_view ContentOf(std::string_view line) {
-  return line.substr(0, line.size() - BreakOf(line).size());
+// A line of the run as NextRunLine finds it: its bytes without the break, and whether one ended
+// it.
+struct RunLine {
+  std::string_view content;
+  bool ended;
+};
+
+// The line of the run that starts at `at` in `bytes` (CR LF, lone CR and lone LF each end one);
+// moves `at` past it.
+RunLine NextRunLine(std::string_view bytes, std::size_t& at) {
+  const std::size_t start = at;
+  const std::size_t end = bytes.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) {
+    at = bytes.size();
+    return {bytes.substr(start), false};
+  }
+  at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  return {bytes.substr(start, end - start), true};
 }
 
-std::string VisibleBreak(std::string_view lineBreak) {
-  if (lineBreak == "\r\n") return "<CR><LF>";
-  if (lineBreak == "\n") return "<LF>";
-  if (lineBreak == "\r") return "<CR>";
-  return "";
+// Whether the run reads the same lines from both texts, whatever ends them. A missing last break
+// makes no line of its own, so "a\nb" and "a\nb\n" hold the same lines.
+bool SameRunLines(std::string_view a, std::string_view b) {
+  std::size_t atA = 0, atB = 0;
+  while (atA < a.size() && atB < b.size()) {
+    if (NextRunLine(a, atA).content != NextRunLine(b, atB).content) return false;
+  }
+  return atA == a.size() && atB == b.size();
+}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool HasControlBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char byte) { return IsControl(static_cast<unsigned char>(byte)); });
+}
+
+// `text` in double quotes with C escapes; with `escapeHigh`, every byte from 0x80 as octal too.
+std::string CQuoted(std::string_view text, bool escapeHigh) {
+  static const std::string_view kLetters = "abtnvfr";  // for the bytes 7 to 13
+  std::string quoted = "\"";
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += byte;
+    } else if (code >= 7 && code <= 13) {
+      quoted += '\\';
+      quoted += kLetters[code - 7];
+    } else if (IsControl(code) || (escapeHigh && code >= 0x80)) {
+      quoted += '\\';
+      quoted += static_cast<char>('0' + (code >> 6));
+      quoted += static_cast<char>('0' + ((code >> 3) & 7));
+      quoted += static_cast<char>('0' + (code & 7));
+    } else {
+      quoted += byte;
+    }
+  }
+  return quoted + "\"";
+}
+
+// A file name as a note line shows it: quoted only when it could break the line or garble a
+// terminal.
+std::string NoteName(std::string_view name) {
+  const bool utf8 = IsValidUtf8(name);
+  if (utf8 && !HasControlBytes(name)) return std::string(name);
+  return CQuoted(name, !utf8);
+}
+
+// `line` of SplitAfterLineFeeds as the readable view prints it, without its LF: a CR that is not
+// part of the final CR LF shows as "<CR>", and with `showBreak` the break shows as "<CR><LF>" or
+// "<LF>".
+std::string ReadableText(std::string_view line, bool showBreak) {
+  const std::string_view lineBreak = BreakOf(line);
+  const std::string_view content = line.substr(0, line.size() - lineBreak.size());
+  std::string text;
+  text.reserve(content.size());
+  for (const char byte : content) {
+    if (byte == '\r') {
+      text += "<CR>";
+    } else {
+      text += byte;
+    }
+  }
+  if (showBreak) text += lineBreak == "\r\n" ? "<CR><LF>" : lineBreak == "\n" ? "<LF>" : "";
+  return text;
 }
 
 // "-a,b" or "+c,d" of a hunk header: `start` counts from 0 and `count` lines follow it. As usual,
@@ -242,26 +319,32 @@ std::vector<Edit> DiffSequences(const std::vector<std::uint32_t>& a,
   return MyersDiff(a, b, costLimit).Run();
 }
 
-std::vector<std::string_view> SplitKeepingBreaks(std::string_view bytes) {
+std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    } else {
-      end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-    }
+    const std::size_t feed = bytes.find('\n', start);
+    const std::size_t end = feed == std::string_view::npos ? bytes.size() : feed + 1;
     lines.push_back(bytes.substr(start, end - start));
     start = end;
   }
   return lines;
 }
 
-LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output) {
-  if (input == output) return {"No difference in " + name};
-  const std::vector<std::string_view> oldLines = SplitKeepingBreaks(input);
-  const std::vector<std::string_view> newLines = SplitKeepingBreaks(output);
+std::string DiffHeaderPath(std::string_view path) {
+  const bool utf8 = IsValidUtf8(path);
+  const bool plain =
+      utf8 && std::none_of(path.begin(), path.end(), [](char byte) {
+        return byte == ' ' || byte == '"' || byte == '\\' || IsControl(static_cast<unsigned char>(byte));
+      });
+  return plain ? std::string(path) : CQuoted(path, !utf8);
+}
+
+LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output,
+                         DiffView view) {
+  if (input == output) return {"No difference in " + NoteName(name)};
+  const std::vector<std::string_view> oldLines = SplitAfterLineFeeds(input);
+  const std::vector<std::string_view> newLines = SplitAfterLineFeeds(output);
 
   // Equal lines, breaks included, get equal symbols.
   std::unordered_map<std::string_view, std::uint32_t> symbols;
@@ -279,32 +362,36 @@ LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::s
   const std::vector<Step> steps = Steps(DiffSequences(oldSymbols, newSymbols));
 
   LineList diff;
-  const bool sameContent = std::equal(
-      oldLines.begin(), oldLines.end(), newLines.begin(), newLines.end(),
-      [](std::string_view a, std::string_view b) { return ContentOf(a) == ContentOf(b); });
-  if (sameContent) diff.push_back("Only line endings differ in " + name);
-  diff.push_back("--- Input/" + name);
-  diff.push_back("+++ Output/" + name);
+  if (SameRunLines(input, output)) diff.push_back("Only line endings differ in " + NoteName(name));
+  diff.push_back("--- " + DiffHeaderPath("Input/" + name));
+  diff.push_back("+++ " + DiffHeaderPath("Output/" + name));
 
-  // Endings are worth showing only when the changed lines that have one do not all agree on it;
-  // a missing last break has its own marker line.
-  std::string_view changedBreak;
-  bool showBreaks = false;
+  // The readable view shows endings only when the changed lines do not all end their lines of the
+  // run the same way: by CR LF, by LF, or by lone CRs (shown anyway). A missing last LF has its own
+  // marker line.
+  bool endsByCrLf = false, endsByLf = false, endsByCr = false;
   for (const Step& step : steps) {
+    if (view != DiffView::Readable) break;
     if (step.edit == Edit::Keep) continue;
-    const std::string_view lineBreak =
-        BreakOf(step.edit == Edit::Remove ? oldLines[step.oldLine] : newLines[step.newLine]);
-    if (lineBreak.empty()) continue;
-    if (!changedBreak.empty() && lineBreak != changedBreak) showBreaks = true;
-    changedBreak = lineBreak;
+    const std::string_view line =
+        step.edit == Edit::Remove ? oldLines[step.oldLine] : newLines[step.newLine];
+    const std::string_view lineBreak = BreakOf(line);
+    endsByCrLf |= lineBreak == "\r\n";
+    endsByLf |= lineBreak == "\n";
+    endsByCr |= line.substr(0, line.size() - lineBreak.size()).find('\r') != std::string_view::npos;
   }
+  const bool showBreaks = int{endsByCrLf} + int{endsByLf} + int{endsByCr} > 1;
 
   auto addLine = [&](char prefix, std::string_view line, bool changed) {
+    const bool ended = !line.empty() && line.back() == '\n';
     std::string text(1, prefix);
-    text += ContentOf(line);
-    if (changed && showBreaks) text += VisibleBreak(BreakOf(line));
+    if (view == DiffView::Patch) {
+      text += line.substr(0, line.size() - (ended ? 1 : 0));
+    } else {
+      text += ReadableText(line, changed && showBreaks);
+    }
     diff.push_back(std::move(text));
-    if (BreakOf(line).empty()) diff.push_back("\\ No newline at end of file");
+    if (!ended) diff.push_back("\\ No newline at end of file");
   };
 
   // Hunks: runs of changes whose gaps of kept lines are short enough to share their context.
