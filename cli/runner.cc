@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -106,14 +106,12 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
 
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
-  LineList diffs;
+  std::vector<std::string> diffs;  // one text per file, every line ended by LF
   if (options.Diff) {
     const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
     runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
                                               std::string_view output) {
-      LineList diff = UnifiedFileDiff(name, input, output, view);
-      diffs.insert(diffs.end(), std::make_move_iterator(diff.begin()),
-                   std::make_move_iterator(diff.end()));
+      diffs.push_back(UnifiedFileDiff(name, input, output, view));
     };
   }
   std::unique_ptr<RunListener> report;
@@ -137,7 +135,13 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     pane.SetStyle(TextStyle::Plain);
     WriteBytesAsTheyAre(stdout);
   }
-  for (const std::string& line : diffs) pane.AddLine(line);
+  for (const std::string& diff : diffs) {
+    for (std::size_t start = 0; start < diff.size();) {
+      const std::size_t end = diff.find('\n', start);
+      pane.AddLine(diff.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   pane.Finish();
 }
 

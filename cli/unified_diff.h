@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/line_list.h"
 
 namespace korvane {
 
@@ -56,8 +55,8 @@ std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes);
 // exactly and a name never ends a line.
 std::string DiffHeaderPath(std::string_view path);
 
-// The diff of `input` (Input/<name>) against `output` (Output/<name>), one entry per printed line,
-// none holding its final LF:
+// The diff of `input` (Input/<name>) against `output` (Output/<name>) as the text to print, every
+// line ended by LF:
 //   "--- Input/<name>", "+++ Output/<name>" (quoted as DiffHeaderPath says), then hunks
 //   "@@ -a,b +c,d @@" (",1" left out, as usual) with 3 lines of context, lines prefixed by " ",
 //   "-" or "+" and "\ No newline at end of file" after a line that has no LF.
@@ -65,7 +64,8 @@ std::string DiffHeaderPath(std::string_view path);
 // "Only line endings differ in <name>" when the files hold the same lines in the run's sense (CR
 // LF, lone CR and lone LF each end a line) but not the same bytes, and identical files give just
 // "No difference in <name>"; a note quotes the name when it holds control bytes or is not UTF-8.
-LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output,
-                         DiffView view = DiffView::Patch);
+// Memory: the diff's text plus a few dozen bytes per line of the two files.
+std::string UnifiedFileDiff(const std::string& name, std::string_view input,
+                            std::string_view output, DiffView view = DiffView::Patch);
 
 }  // namespace korvane

@@ -87,12 +87,12 @@ TEST(DiffSequences, StaysCorrectPastTheCostLimit) {
       ASSERT_EQ(Apply(DiffSequences(a, b, limit), a, b), b);
     }
   }
-  // Two long files with nothing in common but a few shared lines: the limit keeps the search
-  // from going quadratic, and the script is still right.
+  // Two long sequences of the same elements in opposite orders: the limit keeps the search from
+  // going quadratic, and the script is still right.
   Sequence a(30000), b(30000);
   for (std::uint32_t i = 0; i < a.size(); ++i) {
     a[i] = i;
-    b[i] = i % 1000 == 0 ? i : 100000 + i;
+    b[i] = static_cast<std::uint32_t>(b.size()) - 1 - i;
   }
   EXPECT_EQ(Apply(DiffSequences(a, b), a, b), b);
 }
@@ -149,13 +149,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The lines as the runner prints them, each followed by LF.
-std::string Joined(const LineList& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 struct DiffCase {
   std::string name;
   std::string input;
@@ -207,19 +200,19 @@ TEST(UnifiedFileDiff, PrintsHunks) {
   };
   for (const DiffCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Joined(UnifiedFileDiff("a.txt", c.input, c.output)), c.diff);
+    EXPECT_EQ(UnifiedFileDiff("a.txt", c.input, c.output), c.diff);
   }
 }
 
 TEST(UnifiedFileDiff, QuotesNames) {
   // Headers quote blanks so that no tool cuts the name short; notes only what breaks a line.
-  EXPECT_EQ(Joined(UnifiedFileDiff("a b", "x\n", "y\n")),
+  EXPECT_EQ(UnifiedFileDiff("a b", "x\n", "y\n"),
             "--- \"Input/a b\"\n+++ \"Output/a b\"\n@@ -1 +1 @@\n-x\n+y\n");
-  EXPECT_EQ(Joined(UnifiedFileDiff("a b", "x\n", "x\n")), "No difference in a b\n");
-  EXPECT_EQ(Joined(UnifiedFileDiff("a\n--- b\xFF", "x\n", "x\n")),
+  EXPECT_EQ(UnifiedFileDiff("a b", "x\n", "x\n"), "No difference in a b\n");
+  EXPECT_EQ(UnifiedFileDiff("a\n--- b\xFF", "x\n", "x\n"),
             "No difference in \"a\\n--- b\\377\"\n");
-  EXPECT_EQ(UnifiedFileDiff("a\n+++ b", "x\n", "x\r\n").front(),
-            "Only line endings differ in \"a\\n+++ b\"");
+  const std::string diff = UnifiedFileDiff("a\n+++ b", "x\n", "x\r\n");
+  EXPECT_EQ(diff.substr(0, diff.find('\n')), "Only line endings differ in \"a\\n+++ b\"");
 }
 
 // On a terminal: the same hunks, without CR bytes, and line ends shown where they tell something.
@@ -245,7 +238,7 @@ TEST(UnifiedFileDiff, ReadableViewShowsLineEndingsWhereTheyDiffer) {
   };
   for (const DiffCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Joined(UnifiedFileDiff("a.txt", c.input, c.output, DiffView::Readable)), c.diff);
+    EXPECT_EQ(UnifiedFileDiff("a.txt", c.input, c.output, DiffView::Readable), c.diff);
   }
 }
 
