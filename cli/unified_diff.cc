@@ -216,24 +216,17 @@ std::string_view BreakOf(std::string_view line) {
                                                             : line.substr(line.size() - 1);
 }
 
-// A line of the run as NextRunLine finds it: its bytes without the break, and whether one ended
-// it.
-struct RunLine {
-  std::string_view content;
-  bool ended;
-};
-
-// The line of the run that starts at `at` in `bytes` (CR LF, lone CR and lone LF each end one);
-// moves `at` past it.
-RunLine NextRunLine(std::string_view bytes, std::size_t& at) {
+// The line of the run that starts at `at` in `bytes`, without its break (CR LF, lone CR and lone
+// LF each end one); moves `at` past it.
+std::string_view NextRunLine(std::string_view bytes, std::size_t& at) {
   const std::size_t start = at;
   const std::size_t end = bytes.find_first_of("\r\n", start);
   if (end == std::string_view::npos) {
     at = bytes.size();
-    return {bytes.substr(start), false};
+    return bytes.substr(start);
   }
   at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  return {bytes.substr(start, end - start), true};
+  return bytes.substr(start, end - start);
 }
 
 // Whether the run reads the same lines from both texts, whatever ends them. A missing last break
@@ -241,7 +234,7 @@ RunLine NextRunLine(std::string_view bytes, std::size_t& at) {
 bool SameRunLines(std::string_view a, std::string_view b) {
   std::size_t atA = 0, atB = 0;
   while (atA < a.size() && atB < b.size()) {
-    if (NextRunLine(a, atA).content != NextRunLine(b, atB).content) return false;
+    if (NextRunLine(a, atA) != NextRunLine(b, atB)) return false;
   }
   return atA == a.size() && atB == b.size();
 }
