@@ -22,6 +22,7 @@
 #include "cli/explain.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
 #include "cli/unified_diff.h"
@@ -107,8 +108,13 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
   std::vector<std::string> diffs;  // one text per file, every line ended by LF
+  const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
+  // Report lines that precede a patch must not hand it lines of a file name's making.
+  PatchSafePane patchSafePane(pane);
+  ResultsPane& reportPane = options.Diff && view == DiffView::Patch
+                                ? static_cast<ResultsPane&>(patchSafePane)
+                                : pane;
   if (options.Diff) {
-    const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
     runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
                                               std::string_view output) {
       diffs.push_back(UnifiedFileDiff(name, input, output, view));
@@ -116,9 +122,9 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   std::unique_ptr<RunListener> report;
   if (options.Explain) {
-    report = std::make_unique<ExplainingReport>(pane, language, details, workspace);
+    report = std::make_unique<ExplainingReport>(reportPane, language, details, workspace);
   } else {
-    report = std::make_unique<RunReport>(pane, language, details);
+    report = std::make_unique<RunReport>(reportPane, language, details);
   }
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;

@@ -203,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"quote\"back\\slash", "old\n"},
                    {"line\n--- x\n+++ y\n", "old\n"},
                    {"same\n--- Input/a\n", "same\r\n"}}},
+        // A name that carries a whole diff of another file into the report: Input/victim is not
+        // written, and must stay as it is.
+        ApplyCase{"NameCarriesADiff",
+                  {{"z\n--- \"Input\\057victim\"\n+++ \"Output\\057victim\"\n@@ -1 +1 @@\n-x\n+bad",
+                    "old\n"},
+                   {"victim", "x\n"}}},
         ApplyCase{"ManyFiles",
                   {{"1.txt", "old\n"}, {"2.txt", "nothing\n"}, {"3.txt", "same\r\n"},
                    {"4.txt", "x\rold\r"}, {"5.txt", "gone"}}}),
