@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 // way; some runs fail, which leaves nothing to apply.
 TEST_F(DiffApplyTest, RandomWorkspaces) {
   int patched = 0;
-  for (unsigned seed = 1; seed <= 80; ++seed) {
+  for (unsigned seed = 1; seed <= 120; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     fs::remove_all(Workspace());
     test::RandomWorkspace(seed).WriteTo(Workspace());
@@ -226,7 +226,7 @@ TEST_F(DiffApplyTest, RandomWorkspaces) {
     ASSERT_FALSE(HasFailure());
   }
   // Guards against a sample that tests nothing.
-  EXPECT_GE(patched, 15);
+  EXPECT_GE(patched, 20);
 }
 
 }  // namespace
