@@ -5,6 +5,7 @@ KORVANE_PACKAGES=(
   libgtest-dev libgmock-dev
   nlohmann-json3-dev
   qt6-base-dev libgl-dev
+  patch git  # the tests apply what korvane-run --diff prints with both
 )
 
 # Installs those of the named packages that are not there yet (needs root, as on a fresh machine).

@@ -161,8 +161,12 @@ TEST_P(RunnerCases, Runs) {
 const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
 const Files kUpdated{{"a.txt", kOutput}};
 const std::string kRussianOff = "lang=RU\r\ndetails=0\r\n";
-// kInput against kOutput: every line changed, its ending too.
+// kInput against kOutput: every line changed, its ending too. A pipe gets the patch, a terminal
+// the readable view.
 const std::string kDiff =
+    "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-keep\n-old one\n-end\n"
+    "\\ No newline at end of file\n+keep\r\n+new one\r\n+end\r\n";
+const std::string kReadableDiff =
     "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-keep<LF>\n-old one<LF>\n-end\n"
     "\\ No newline at end of file\n+keep<CR><LF>\n+new one<CR><LF>\n+end<CR><LF>\n";
 const std::string kNoReplacementFile =
@@ -464,6 +468,15 @@ TEST_F(RunnerTest, BoldLinesOnATerminal) {
 
   setup.setEnv = {{"NO_COLOR", "1"}};
   EXPECT_EQ(Run({"{ws}"}, setup).out, kEnglishReport);
+}
+
+TEST_F(RunnerTest, ReadableDiffOnATerminal) {
+  ProcessSetup setup;
+  setup.stdoutIsTerminal = true;
+  setup.setEnv = {{"NO_COLOR", "1"}};
+  const ProcessResult result = Run({"--diff", "--dry-run", "{ws}"}, setup);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kEnglishReport + kReadableDiff);
 }
 
 }  // namespace
