@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/byte_text.h"
+#include "pane/byte_text.h"
 
 namespace korvane {
 namespace {

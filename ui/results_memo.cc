@@ -18,7 +18,7 @@
 #include <QTextLayout>
 
 #include "ui/appearance.h"
-#include "ui/byte_text.h"
+#include "pane/byte_text.h"
 
 namespace korvane {
 namespace {

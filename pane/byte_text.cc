@@ -1,4 +1,4 @@
-#include "ui/byte_text.h"
+#include "pane/byte_text.h"
 
 #include <array>
 
