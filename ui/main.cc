@@ -7,7 +7,7 @@
 #include <QApplication>
 
 #include "engine/fatal_stop.h"
-#include "pane/byte_text.h"
+#include "ui/byte_text.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 

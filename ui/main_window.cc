@@ -22,7 +22,7 @@
 #include "engine/workspace.h"
 #include "report/run_report.h"
 #include "ui/appearance.h"
-#include "pane/byte_text.h"
+#include "ui/byte_text.h"
 #include "window/help_text.h"
 #include "ui/message_boxes.h"
 #include "ui/results_memo.h"

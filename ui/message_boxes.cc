@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "pane/byte_text.h"
+#include "ui/byte_text.h"
 
 namespace korvane {
 namespace {

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "ui/appearance.h"
-#include "pane/byte_text.h"
+#include "ui/byte_text.h"
 #include "ui/message_boxes.h"
 #include "ui/results_memo.h"
 #include "ui_test_support.h"

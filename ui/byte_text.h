@@ -1,0 +1,16 @@
+// Byte strings as text for Qt's controls, by the rule of pane/byte_text.h.
+#pragma once
+
+#include <string_view>
+
+#include <QString>
+
+#include "pane/byte_text.h"
+
+namespace korvane {
+
+inline QString BytesToText(std::string_view bytes) {
+  return QString::fromStdU16String(BytesToUtf16(bytes));
+}
+
+}  // namespace korvane
