@@ -16,8 +16,7 @@ toolchain="$root/cmake/toolchain-mingw64.cmake"
 
 source "$root/scripts/packages.sh"
 if [ "$(id -u)" -eq 0 ]; then
-  korvane_install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nlohmann-json3-dev \
-    cmake ninja-build googletest
+  korvane_install_packages "${KORVANE_WINDOWS_PACKAGES[@]}"
 fi
 
 # The JSON library is header-only, but its CMake package names /usr/include, which must not reach

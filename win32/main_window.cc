@@ -120,7 +120,8 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   lResults_ = MakeControl(fKorvane_, L"STATIC", L"Results list:", SS_LEFT | SS_NOPREFIX,
                           kResultsLabelId);
   Panel1_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, fKorvane_,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                            fKorvane_,
                             nullptr, instance, nullptr);
   SetWindowLongPtrW(Panel1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // Disabled and clipped away by the panel: never seen nor used.
@@ -158,6 +159,9 @@ void MainWindow::ApplyFonts() {
   }
   DeleteObject(font_);
   font_ = font;
+  // The box is as narrow as designed: its edit field needs every pixel for "EN" and "RU" (a new
+  // font brings the margins back).
+  SendMessageW(cbLangEdit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 
   // The system's question mark at the size of a small icon for this DPI.
   if (const auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_QUESTION, IMAGE_ICON,
