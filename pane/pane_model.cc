@@ -20,6 +20,9 @@ bool BreaksLine(char16_t c) {
   }
 }
 
+// Code units per chunk of text: 2 MB, a few hundred thousand report lines.
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -88,7 +91,8 @@ std::ptrdiff_t ColumnBefore(std::u16string_view line, std::ptrdiff_t column, boo
 }
 
 void PaneModel::Clear() {
-  std::u16string().swap(text_);
+  std::vector<std::u16string>().swap(chunks_);
+  std::vector<std::size_t>().swap(chunkStarts_);
   std::vector<std::size_t>{0}.swap(starts_);
   std::vector<bool>().swap(bold_);
   caret_ = anchor_ = {};
@@ -96,16 +100,22 @@ void PaneModel::Clear() {
 }
 
 std::u16string_view PaneModel::AddLine(std::string_view bytes) {
-  const std::size_t start = text_.size();
-  AppendBytesAsUtf16(bytes, text_);
-  for (std::size_t i = start; i < text_.size(); ++i) {
-    if (BreaksLine(text_[i])) text_[i] = u'\uFFFD';
+  // A byte never becomes more than one code unit: room for the bytes is room for the line.
+  if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes.size()) {
+    chunkStarts_.push_back(starts_.back());
+    chunks_.emplace_back().reserve(std::max(kChunkSize, bytes.size()));
   }
-  starts_.push_back(text_.size());
+  std::u16string& chunk = chunks_.back();
+  const std::size_t start = chunk.size();
+  AppendBytesAsUtf16(bytes, chunk);
+  for (std::size_t i = start; i < chunk.size(); ++i) {
+    if (BreaksLine(chunk[i])) chunk[i] = u'\uFFFD';
+  }
+  starts_.push_back(starts_.back() + (chunk.size() - start));
   bold_.push_back(style_ == TextStyle::Bold);
   caret_ = anchor_ = {LineCount(), 0};
   preferredX_ = -1;
-  return std::u16string_view(text_).substr(start);
+  return std::u16string_view(chunk).substr(start);
 }
 
 std::ptrdiff_t PaneModel::LineLength(std::ptrdiff_t line) const {
@@ -115,8 +125,11 @@ std::ptrdiff_t PaneModel::LineLength(std::ptrdiff_t line) const {
 }
 
 std::u16string_view PaneModel::Line(std::ptrdiff_t line) const {
-  if (line < 0 || line >= LineCount()) return {};
-  return std::u16string_view(text_).substr(starts_[line], LineLength(line));
+  if (line < 0 || line >= LineCount() || LineLength(line) == 0) return {};
+  const std::size_t start = starts_[line];
+  const auto chunk = std::upper_bound(chunkStarts_.begin(), chunkStarts_.end(), start) - 1;
+  return std::u16string_view(chunks_[chunk - chunkStarts_.begin()])
+      .substr(start - *chunk, LineLength(line));
 }
 
 bool PaneModel::IsBold(std::ptrdiff_t line) const {

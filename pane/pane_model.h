@@ -116,9 +116,12 @@ class PaneModel {
  private:
   TextPosition Clamped(TextPosition position) const;
 
-  // Every line's characters one after another, without breaks: line i is
-  // text_[starts_[i], starts_[i + 1]).
-  std::u16string text_;
+  // The characters of line i, the lines one after another without breaks, are the positions
+  // [starts_[i], starts_[i + 1]) of the text. The text is kept in chunks that are never
+  // reallocated, so a report of millions of lines is never copied while it grows; chunk c holds
+  // the positions from chunkStarts_[c] on, and no line spans two chunks.
+  std::vector<std::u16string> chunks_;
+  std::vector<std::size_t> chunkStarts_;
   std::vector<std::size_t> starts_{0};
   std::vector<bool> bold_;
   TextStyle style_ = TextStyle::Plain;

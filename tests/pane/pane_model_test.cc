@@ -68,6 +68,39 @@ TEST_F(PaneModelTest, CharactersThatWouldBreakTheLineStayInIt) {
   EXPECT_EQ(model_.LineCount(), 7);
 }
 
+TEST(PaneModelStorage, LinesKeepTheirTextPastMegabytesAndLinesLongerThanThat) {
+  PaneModel model;
+  // Lines of 1000 distinct characters past the first chunks' size, with one line of 3 million
+  // characters and empty lines in between.
+  const auto lineOf = [](int number) { return std::string(1000, static_cast<char>('a' + number % 26)); };
+  const std::string huge(3'000'000, 'H');
+  for (int number = 0; number < 2500; ++number) {
+    model.AddLine(lineOf(number));
+    if (number == 1100) model.AddLine(huge);
+    if (number % 500 == 0) model.AddLine("");
+  }
+  std::ptrdiff_t line = 0;
+  for (int number = 0; number < 2500; ++number, ++line) {
+    const std::u16string expected(1000, static_cast<char16_t>(u'a' + number % 26));
+    ASSERT_EQ(model.Line(line), expected) << "line " << line;
+    if (number == 1100) {
+      ASSERT_EQ(model.Line(++line).size(), huge.size());
+    }
+    if (number % 500 == 0) {
+      ASSERT_EQ(model.Line(++line), u"");
+    }
+  }
+  EXPECT_EQ(line, model.LineCount());
+  // Across the end of the first chunk (about 1048 lines of 1000): lines 1004 to 1103 hold the
+  // numbers 1001 to 1100.
+  const auto charOf = [](std::ptrdiff_t at) { return static_cast<char16_t>(u'a' + (at - 3) % 26); };
+  std::u16string expected(2, charOf(1040));
+  for (std::ptrdiff_t at = 1041; at < 1060; ++at) expected += u"\n" + std::u16string(1000, charOf(at));
+  expected += u"\n" + std::u16string(2, charOf(1060));
+  model.Select({1040, 998}, {1060, 2});
+  EXPECT_EQ(model.SelectedText(), expected);
+}
+
 TEST_F(PaneModelTest, ClearEmptiesAndKeepsTheStyle) {
   model_.SetStyle(TextStyle::Bold);
   model_.Clear();
