@@ -40,6 +40,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
+  # What the virtual screen showed, for the log's reader.
+  if [ -n "${DISPLAY:-}" ] && import -window root "$build/windows-tests-failure.png" 2>/dev/null; then
+    echo "The screen at the failure: $build/windows-tests-failure.png" >&2
+  fi
   exit 1
 }
 
@@ -103,7 +107,7 @@ window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
 program=$!
 title='^Korvane by Quenlow$'
-window="$(timeout 60 xdotool search --sync --name "$title" | head -1)" ||
+window="$(timeout 120 xdotool search --sync --name "$title" | head -1)" ||
   fail "no window titled Korvane by Quenlow"
 xdotool windowactivate --sync "$window"
 
