@@ -54,5 +54,6 @@ for exe in "$build"/bin/*.exe "$build"/tests/*.exe; do
   done < <("$target-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
 done
 
+rm -f "$build"/korvane-*-win64.zip
 (cd "$build" && cpack -G ZIP >/dev/null)
-echo "$build/korvane-${KORVANE_VERSION:-1.5.1.1}-win64.zip"
+ls "$build"/korvane-*-win64.zip

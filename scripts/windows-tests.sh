@@ -15,7 +15,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-win}"
-zip="$build/korvane-1.5.1.1-win64.zip"
+zip="$(ls "$build"/korvane-*-win64.zip | head -1)"
+bundle="$(basename "$zip" .zip)"  # the folder the zip unpacks to
 wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
 wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
@@ -77,7 +78,7 @@ make_workspace() {
   local folder="$1"
   mkdir -p "$folder"
   unzip -q "$zip" -d "$folder"
-  local ws="$folder/korvane-1.5.1.1-win64"
+  local ws="$folder/$bundle"
   printf 'alpha\nold line\nomega\n' >"$ws/Input/Пример.txt"
   printf 'UPDATE_BEGIN_1\nold line\nUPDATE_END_1\n' >"$ws/Replacement/ItemsToBeReplaced.txt"
   printf 'UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\n' >"$ws/Replacement/Replacement.txt"
