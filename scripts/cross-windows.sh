@@ -10,7 +10,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-win}"
+# Absolute, since CMake reads relative package folders from its build folder, not from here.
+build="$(realpath -m "${1:-$root/build-win}")"
 target=x86_64-w64-mingw32
 toolchain="$root/cmake/toolchain-mingw64.cmake"
 

@@ -14,7 +14,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-win}"
+build="$(realpath -m "${1:-$root/build-win}")"
 zip="$(ls "$build"/korvane-*-win64.zip | head -1)"
 bundle="$(basename "$zip" .zip)"  # the folder the zip unpacks to
 wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
