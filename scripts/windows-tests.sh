@@ -103,6 +103,8 @@ pids+=($!)
 wait_for 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# Focus goes through the window manager, so it must be managing the display first.
+wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
@@ -110,11 +112,17 @@ program=$!
 title='^Korvane by Quenlow$'
 window="$(timeout 120 xdotool search --sync --name "$title" | head -1)" ||
   fail "no window titled Korvane by Quenlow"
-xdotool windowactivate --sync "$window"
-
-# Enter runs: the focus starts on Run, the default button.
-xdotool key Return
-wait_for 30 test -f "$window_ws/Output/Пример.txt" || fail "Enter did not run"
+# Enter runs: the focus starts on Run, the default button. On a loaded machine the window may
+# take its first keys before it is ready for them; another Enter only runs again.
+ran=0
+for attempt in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  sleep 1
+  xdotool key Return
+  if wait_for 15 test -f "$window_ws/Output/Пример.txt"; then ran=1; break; fi
+  echo "   Enter did not run yet (attempt $attempt)"
+done
+[ "$ran" = 1 ] || fail "Enter did not run"
 sleep 0.5
 expect_bytes "$window_ws/Output/Пример.txt" "$expected_output"
 [ ! -e "$window_ws/Settings.txt" ] || fail "a run wrote Settings.txt"
