@@ -8,20 +8,23 @@
 namespace korvane {
 
 const char* const kUsageLine =
-    "Usage: korvane-run [--lang CODE] [--details on|off] [--dry-run] [--diff] [--explain]\n"
-    "                   [--json] [--check] [WORKSPACE]\n";
+    "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
+    "                   [--json] [--check] [WORKSPACE]\n"
+    "       korvane-run --init [DIR]\n";
 
 const char* const kHelpText =
-    "Usage: korvane-run [--lang CODE] [--details on|off] [--dry-run] [--diff] [--explain]\n"
+    "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
     "                   [--json] [--check] [WORKSPACE]\n"
+    "       korvane-run --init [DIR]\n"
     "\n"
     "Runs one replacement over WORKSPACE: empties WORKSPACE/Output, replaces the blocks of\n"
     "Replacement/ItemsToBeReplaced.txt by those of Replacement/Replacement.txt in every file of\n"
     "WORKSPACE/Input, writes the changed files into WORKSPACE/Output and prints the run report.\n"
     "WORKSPACE defaults to the folder that holds korvane-run.\n"
     "\n"
-    "  --lang CODE        language of the report: EN or RU; any other code shows only the\n"
-    "                     numbered file lines (default: from Settings.txt, else EN)\n"
+    "  --lang EN|RU       language of the report, in any letter case (default: from\n"
+    "                     Settings.txt, else EN; a language there other than EN and RU shows\n"
+    "                     only the numbered file lines)\n"
     "  --details on|off   list the fully, partially and not updated files after the totals\n"
     "                     (default: from Settings.txt, else on)\n"
     "  --dry-run          run and report as usual, but neither empty nor write Output; the\n"
@@ -40,18 +43,32 @@ const char* const kHelpText =
     "                     member (name_hex, id_hex, error_hex) with all its bytes in hex\n"
     "  --check            do not run: check both block list files and print one line per\n"
     "                     finding (file:line: what); Output is not touched\n"
+    "  --init             do not run: lay out a workspace in DIR (default: the folder that\n"
+    "                     holds korvane-run): Input, Output, and Replacement with both block\n"
+    "                     list files holding a commented example; nothing that exists is\n"
+    "                     overwritten or emptied\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "WORKSPACE/Settings.txt is read, never written. Bold report lines are shown in bold on a\n"
-    "terminal unless NO_COLOR is set. When standard error is a terminal and the run takes longer\n"
-    "than half a second, a progress line is shown there (never with --json).\n"
+    "WORKSPACE/Settings.txt is read, never written, and not even read when --lang and --details\n"
+    "are both given. Bold report lines are shown in bold on a terminal unless NO_COLOR is set.\n"
+    "When standard error is a terminal and the run takes longer than half a second, a progress\n"
+    "line is shown there (never with --json).\n"
     "\n"
     "Exit status: 0 after a completed run, 1 when the run or the settings failed (the message is\n"
     "on standard error), 2 for bad usage. With --check: 0 without findings, 1 with findings or\n"
     "when a block list file cannot be read.\n";
 
 namespace {
+
+LanguageCode ParseLanguage(const std::string& value) {
+  std::string code = value;
+  for (char& c : code) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (code == "EN" || code == "RU") return code;
+  throw UsageError("--lang takes EN or RU, not '" + value + "'");
+}
 
 bool ParseOnOff(const std::string& value) {
   if (value == "on") return true;
@@ -66,6 +83,7 @@ bool* FlagOf(RunnerOptions& options, const std::string& argument) {
   if (argument == "--explain") return &options.Explain;
   if (argument == "--json") return &options.Json;
   if (argument == "--check") return &options.Check;
+  if (argument == "--init") return &options.Init;
   return nullptr;
 }
 
@@ -79,6 +97,10 @@ void CheckCombination(const RunnerOptions& options) {
     if (options.Check && given) {
       throw UsageError(std::string("--check cannot be combined with ") + name);
     }
+  }
+  if (options.Init && (options.Check || options.DryRun || options.Diff || options.Explain ||
+                       options.Json || options.Language || options.Details)) {
+    throw UsageError("--init takes no other option than DIR");
   }
   if (options.Json && options.Diff) throw UsageError("--json cannot be combined with --diff");
   if (options.Json && options.Explain) throw UsageError("--json cannot be combined with --explain");
@@ -129,7 +151,7 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
       throw UsageError(name + " needs a value");
     }
     if (name == "--lang") {
-      options.Language = value;
+      options.Language = ParseLanguage(value);
     } else {
       options.Details = ParseOnOff(value);
     }

@@ -13,7 +13,7 @@ namespace korvane {
 // What the command line asked for. An option that is absent leaves its value empty, so the
 // settings file (or the built-in default) decides it.
 struct RunnerOptions {
-  std::optional<LanguageCode> Language;  // --lang CODE, any text
+  std::optional<LanguageCode> Language;  // --lang EN|RU, in capitals whatever case was given
   std::optional<bool> Details;           // --details on|off
   std::optional<std::string> Workspace;  // WORKSPACE, trailing separators removed
   bool Help = false;                     // --help, -h
@@ -23,6 +23,7 @@ struct RunnerOptions {
   bool Explain = false;                  // --explain: a hint under every block not found
   bool Json = false;                     // --json: one JSON document instead of the report
   bool Check = false;                    // --check: findings about the block list files, no run
+  bool Init = false;                     // --init: lay out a workspace in WORKSPACE, no run
 };
 
 // A command line that can't be understood; the message names the problem.
@@ -33,9 +34,10 @@ class UsageError : public std::runtime_error {
 
 // Parses the arguments that follow the program name. Options may come in any order, also after
 // WORKSPACE, as "--lang RU" or "--lang=RU"; "--" ends the options. Throws UsageError for an unknown
-// option, a missing or bad value, an empty or a second WORKSPACE, and for options that exclude each
-// other: --check with any option of a run's output (--dry-run, --diff, --explain, --json), and
-// --json with --diff or --explain.
+// option, a missing or bad value (a language other than EN or RU), an empty or a second
+// WORKSPACE, and for options that exclude each other: --check with any option of a run's output
+// (--dry-run, --diff, --explain, --json), --json with --diff or --explain, and --init with any
+// option but WORKSPACE.
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
 
 // `path` without the separators at its end, except that a path of separators only stays "/".

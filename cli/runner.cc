@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,14 @@
 
 #include "cli/block_check.h"
 #include "cli/explain.h"
+#include "cli/init_workspace.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
 #include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
 #include "cli/unified_diff.h"
+#include "engine/errors.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
@@ -104,10 +107,23 @@ struct ReportChoice {
 };
 
 // The same start as the window's: built-in defaults, then whatever Settings.txt says; then the
-// options. Throws the settings file's errors.
+// options. When the options decide both, Settings.txt is not read at all, so a damaged one cannot
+// stop a run it has no say in. Throws the settings file's errors, naming the file and, for an
+// error in a line, the line.
 ReportChoice ChooseReport(const RunnerOptions& options, const std::string& workspace) {
   ReportChoice choice;
-  LoadSettings(MakeWorkspacePaths(workspace).SettingsFile, choice.language, choice.details);
+  if (!options.Language || !options.Details) {
+    const std::string path = MakeWorkspacePaths(workspace).SettingsFile;
+    int line = 0;
+    try {
+      LoadSettings(path, choice.language, choice.details, line);
+    } catch (const FileError&) {
+      throw;  // its message names the file already
+    } catch (const std::exception& error) {
+      throw std::runtime_error("Settings file \"" + path + "\", line " + std::to_string(line) +
+                               ": " + error.what());
+    }
+  }
   if (options.Language) choice.language = *options.Language;
   if (options.Details) choice.details = *options.Details;
   return choice;
@@ -238,6 +254,7 @@ int RunnerMain(int argc, char** argv) {
   if (options.Help) return PrintText(kHelpText);
   if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
 
+  if (options.Init) return LayOutWorkspace(WorkspaceOf(options));
   if (options.Json) return RunWorkspaceAsJson(options);
   StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")));
   try {

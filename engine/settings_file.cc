@@ -67,10 +67,17 @@ bool TextToBool(std::string_view text) {
 }
 
 void LoadSettings(const std::string& path, std::string& language, bool& details) {
+  int lineRead = 0;
+  LoadSettings(path, language, details, lineRead);
+}
+
+void LoadSettings(const std::string& path, std::string& language, bool& details, int& lineRead) {
+  lineRead = 0;
   if (!CanOpenFile(path)) return;
   LineList lines;
   LoadLines(path, lines);
   for (const std::string& line : lines) {
+    ++lineRead;
     const std::string key = ExtractWord(line, kSettingsDelimiter, kFirstWord);
     if (key == kLangKey) language = ExtractWord(line, kSettingsDelimiter, kLastWord);
     if (key == kDetailsKey) details = TextToBool(ExtractWord(line, kSettingsDelimiter, kLastWord));

@@ -26,6 +26,10 @@ bool TextToBool(std::string_view text);
 // ConvertError, an unreadable file FileError.
 void LoadSettings(const std::string& path, std::string& language, bool& details);
 
+// The same, and `lineRead` tells which line (from 1) was being read when an error was thrown; 0
+// when none was, as for a file that cannot be read at all.
+void LoadSettings(const std::string& path, std::string& language, bool& details, int& lineRead);
+
 // Replaces the content of `path` with "lang=<language>" and "details=-1"/"details=0", each ended
 // by CR LF. Throws SaveLines' FileError; the file then keeps its previous content.
 void SaveSettings(const std::string& path, const std::string& language, bool details);

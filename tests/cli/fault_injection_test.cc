@@ -491,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.Put("Settings.txt", "lang=RU\r\n\r\ndetails=0\r\n");
                                   },
                               .status = 1,
-                              .err = "Range check error\n",
+                              .err = "Settings file \"{ws}/Settings.txt\", line 2: Range check "
+                                     "error\n",
                               .output = kOutputUntouched},
                     // A line of NULs is a line like any other; the language after it is read.
                     FaultCase{.name = "Nuls",

@@ -30,6 +30,7 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   if (options.Explain) text += " explain";
   if (options.Json) text += " json";
   if (options.Check) text += " check";
+  if (options.Init) text += " init";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -42,10 +43,8 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{}, ""},
       {{"ws"}, "ws=ws"},
       {{"--lang", "RU", "--details", "off", "ws"}, "lang=RU details=off ws=ws"},
-      {{"ws", "--details=on", "--lang=de"}, "lang=de details=on ws=ws"},
-      {{"--lang", "RU", "--lang", "EN"}, "lang=EN"},
-      {{"--lang", ""}, "lang="},
-      {{"--lang", "--details"}, "lang=--details"},
+      {{"ws", "--details=on", "--lang=ru"}, "lang=RU details=on ws=ws"},
+      {{"--lang", "RU", "--lang", "En"}, "lang=EN"},
       {{"--", "--lang"}, "ws=--lang"},
       {{"-"}, "ws=-"},
       {{"--help"}, "help"},
@@ -54,6 +53,8 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--dry-run", "--diff", "--explain", "ws"}, "ws=ws dry-run diff explain"},
       {{"ws", "--json", "--dry-run"}, "ws=ws dry-run json"},
       {{"--check", "--lang", "RU", "ws"}, "lang=RU ws=ws check"},
+      {{"--init"}, "init"},
+      {{"dir", "--init"}, "ws=dir init"},
       // Trailing separators go, but the root stays the root.
       {{"ws/"}, "ws=ws"},
       {{"/srv/ws//"}, "ws=/srv/ws"},
@@ -64,6 +65,13 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"-x"}, "error: unknown option '-x'"},
       {{"--help=yes"}, "error: unknown option '--help=yes'"},
       {{"--lang"}, "error: --lang needs a value"},
+      // Only the two languages the report speaks; a typo must not silently print no report.
+      {{"--lang", "de"}, "error: --lang takes EN or RU, not 'de'"},
+      {{"--lang", ""}, "error: --lang takes EN or RU, not ''"},
+      {{"--lang", "--details"}, "error: --lang takes EN or RU, not '--details'"},
+      {{"--lang=RU "}, "error: --lang takes EN or RU, not 'RU '"},
+      {{"--init", "--dry-run"}, "error: --init takes no other option than DIR"},
+      {{"--lang", "EN", "--init"}, "error: --init takes no other option than DIR"},
       {{"ws", "--details"}, "error: --details needs a value"},
       {{"--details", "maybe"}, "error: --details takes on or off, not 'maybe'"},
       {{"--details=ON"}, "error: --details takes on or off, not 'ON'"},

@@ -203,17 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". "
                 "No such file or directory\n",
                 {}},
+        // A settings error names the file and the line it is in.
         RunCase{"BadDetailsInSettings",
                 {{"Settings.txt", "lang=RU\r\ndetails=maybe\r\n"}}, {"{ws}"}, 1, "",
-                "'maybe' is not a valid boolean value\n", kUntouched},
-        // The settings file is read even when both options are given.
-        RunCase{"BadSettingsDespiteOptions",
-                {{"Settings.txt", "details=maybe\r\n"}},
-                {"--lang", "EN", "--details", "on", "{ws}"}, 1, "",
-                "'maybe' is not a valid boolean value\n", kUntouched},
-        RunCase{"EmptyLineInSettings",
-                {{"Settings.txt", "lang=RU\r\n\r\n"}}, {"{ws}"}, 1, "", "Range check error\n",
+                "Settings file \"{ws}/Settings.txt\", line 2: 'maybe' is not a valid boolean "
+                "value\n",
                 kUntouched},
+        RunCase{"EmptyLineInSettings",
+                {{"Settings.txt", "lang=RU\r\n\r\n"}}, {"{ws}"}, 1, "",
+                "Settings file \"{ws}/Settings.txt\", line 2: Range check error\n", kUntouched},
+        // One option leaves the other to the settings file, so a broken one still fails the run.
+        RunCase{"BadSettingsWithOneOption",
+                {{"Settings.txt", "\r\n"}}, {"--lang", "EN", "{ws}"}, 1, "",
+                "Settings file \"{ws}/Settings.txt\", line 1: Range check error\n", kUntouched},
+        // With both options given, the settings file has no say and is not even read.
+        RunCase{"BadSettingsDespiteBothOptions",
+                {{"Settings.txt", "lang=RU\r\n\r\ndetails=maybe\r\n"}},
+                {"--lang", "en", "--details", "on", "{ws}"}, 0, kEnglishReport, "", kUpdated},
+        RunCase{"UnknownLanguageOption",
+                {}, {"--lang", "de", "{ws}"}, 2, "",
+                "korvane-run: --lang takes EN or RU, not 'de'\n" + kBadUsageTail, kUntouched},
         RunCase{"UnknownOption",
                 {}, {"--colour", "{ws}"}, 2, "", "korvane-run: unknown option '--colour'\n" + kBadUsageTail,
                 kUntouched},
@@ -276,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock,
                 "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         RunCase{"ExplainWithoutTextsInTheLanguage",
-                {{"Input/a.txt", kInputWithCase}}, {"--explain", "--lang", "de", "{ws}"}, 0,
+                {{"Input/a.txt", kInputWithCase}, {"Settings.txt", "lang=de\r\n"}},
+                {"--explain", "{ws}"}, 0,
                 "1. a.txt\n", "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         // Each hint goes right under its own block's line.
         RunCase{"ExplainEveryMiss",
@@ -326,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"dry_run": true, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUntouched},
         // Neither the report's language nor its details change the document.
         RunCase{"SettingsDoNotMatter",
-                 {{"Settings.txt", kRussianOff}}, {"--json", "--lang", "de", "{ws}"}, 0,
+                 {{"Settings.txt", "lang=de\r\ndetails=0\r\n"}}, {"--json", "{ws}"}, 0,
                  R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
         RunCase{"NamesAndIdsThatAreNotUtf8",
                  {{"Input/a.txt", std::nullopt},
@@ -349,8 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         RunCase{"SettingsError",
                  {{"Settings.txt", "details=maybe\r\n"}}, {"--json", "{ws}"}, 1,
-                 R"({"dry_run": false, "files": [], "error": "'maybe' is not a valid boolean value"})",
-                 "'maybe' is not a valid boolean value\n", kUntouched}),
+                 R"({"dry_run": false, "files": [], "error": "Settings file \"{ws}/Settings.txt\", line 1: 'maybe' is not a valid boolean value"})",
+                 "Settings file \"{ws}/Settings.txt\", line 1: 'maybe' is not a valid boolean "
+                 "value\n",
+                 kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(RunnerTest, NumbersFilesInListingOrder) {
