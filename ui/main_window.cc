@@ -117,7 +117,9 @@ void TfKorvane::SetUpControls() {
   setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, "&Run", {31, 11, 98, 25});
   bRunKorvane->setAutoDefault(false);  // the default button at all times, not only when focused
   bRunKorvane->setDefault(true);
-  setUpButton(*bHelp, "bHelp", QStyle::SP_DialogHelpButton, " ", {360, 11, 27, 25});
+  // A question mark reads as help; the theme's lifebuoy beside Close read as a red cross.
+  setUpButton(*bHelp, "bHelp", QStyle::SP_MessageBoxQuestion, " ", {360, 11, 27, 25});
+  bHelp->setToolTip(QStringLiteral("Help"));
 
   Name(*lbResults, "lbResults");
   lbResults->setGeometry(8, 27, 433, 290);
@@ -242,6 +244,14 @@ void TfKorvane::SetCaption(Control control, std::string_view caption) {
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
     button->setText(BytesToText(caption));
   }
+}
+
+void TfKorvane::SetToolTip(Control control, std::string_view tip) {
+  WidgetOf(control)->setToolTip(BytesToText(tip));
+}
+
+void TfKorvane::SetPaneMenu(std::string_view copy, std::string_view selectAll) {
+  reMemo->SetMenuTexts(BytesToText(copy), BytesToText(selectAll));
 }
 
 void TfKorvane::MoveLabel(Control label, int left) {

@@ -80,6 +80,8 @@ class TfKorvane : public QWidget, private WindowView {
   // WindowView
   void SetCaption(Control control, std::string_view caption) override;
   void MoveLabel(Control label, int left) override;
+  void SetToolTip(Control control, std::string_view tip) override;
+  void SetPaneMenu(std::string_view copy, std::string_view selectAll) override;
   int LanguageItem() const override;
   void SelectLanguageItem(int item) override;
   bool DetailsChecked() const override;

@@ -451,13 +451,18 @@ void ResultsMemo::mouseDoubleClickEvent(QMouseEvent* event) {
   sinceDoubleClick_.start();
 }
 
+void ResultsMemo::SetMenuTexts(const QString& copy, const QString& selectAll) {
+  copyText_ = copy;
+  selectAllText_ = selectAll;
+}
+
 void ResultsMemo::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  QAction* copy = menu.addAction(tr("&Copy"), this, [this] { Copy(); });
+  QAction* copy = menu.addAction(copyText_, this, [this] { Copy(); });
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(HasSelection());
   menu.addSeparator();
-  QAction* all = menu.addAction(tr("Select All"), this, [this] { SelectAll(); });
+  QAction* all = menu.addAction(selectAllText_, this, [this] { SelectAll(); });
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(LineCount() > 0);
   menu.exec(event->globalPos());

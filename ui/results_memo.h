@@ -60,6 +60,8 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   void SelectAll();
   // Puts the selected text on the clipboard; with nothing selected the clipboard is left alone.
   void Copy() const;
+  // The entries of the context menu, "&" before an accelerator letter; English at first.
+  void SetMenuTexts(const QString& copy, const QString& selectAll);
   // The position a click at `point` (in viewport coordinates) puts the caret at.
   TextPosition PositionAt(QPointF point) const;
 
@@ -142,6 +144,8 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   QBasicTimer autoScroll_;
   QElapsedTimer sinceDoubleClick_;
   QPointF doubleClickPoint_;
+  QString copyText_ = QStringLiteral("&Copy");
+  QString selectAllText_ = QStringLiteral("Select All");
 };
 
 }  // namespace korvane

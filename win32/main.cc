@@ -11,7 +11,7 @@
 #include "win32/message_boxes.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   korvane::Win32MessageBoxes boxes;
   korvane::SetFatalPresenter([&boxes](const std::string& message) { boxes.ShowMessage(message); });

@@ -148,6 +148,10 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   reMemo_ = std::make_unique<PaneControl>(fKorvane_, kPaneId, dpi_);
   lbResults_ = MakeControl(fKorvane_, L"LISTBOX", L"", WS_BORDER | WS_DISABLED | LBS_NOINTEGRALHEIGHT,
                            kListId);
+  toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fKorvane_, nullptr,
+                              instance, nullptr);
+  SetToolTip(Control::Help, "Help");
   ApplyFonts();
 }
 
@@ -250,6 +254,26 @@ void MainWindow::SetCaption(Control control, std::string_view caption) {
       control == Control::DetailsLabel) {
     SizeLabel(window);
   }
+}
+
+void MainWindow::SetToolTip(Control control, std::string_view tip) {
+  if (toolTips_ == nullptr) return;
+  const bool added = toolTipTexts_.contains(control);
+  std::wstring& text = toolTipTexts_[control];
+  text = WideText(tip);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(HandleOf(control));
+  tool.uId = reinterpret_cast<UINT_PTR>(HandleOf(control));
+  tool.lpszText = text.data();
+  // Added once, then only its text changes.
+  SendMessageW(toolTips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+               reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::SetPaneMenu(std::string_view copy, std::string_view selectAll) {
+  reMemo_->SetMenuTexts(WideText(copy), WideText(selectAll));
 }
 
 void MainWindow::MoveLabel(Control label, int left) {

@@ -4,6 +4,7 @@
 // one instance and runs the message loop through Translate.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ class MainWindow : private WindowView {
   // WindowView
   void SetCaption(Control control, std::string_view caption) override;
   void MoveLabel(Control label, int left) override;
+  void SetToolTip(Control control, std::string_view tip) override;
+  void SetPaneMenu(std::string_view copy, std::string_view selectAll) override;
   int LanguageItem() const override;
   void SelectLanguageItem(int item) override;
   bool DetailsChecked() const override;
@@ -72,6 +75,9 @@ class MainWindow : private WindowView {
   UINT dpi_ = 96;
   HFONT font_ = nullptr;
   HICON helpIcon_ = nullptr;
+  HWND toolTips_ = nullptr;  // the tooltips of the window's controls
+  // Each control's tooltip, kept alive for the tooltip control, which points at the text.
+  std::map<Control, std::wstring> toolTipTexts_;
   int langLeft_ = 164;  // the labels' designed left edges
   int detailsLeft_ = 270;
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion

@@ -406,6 +406,11 @@ void PaneControl::OnScroll(int bar, WORD request) {
   }
 }
 
+void PaneControl::SetMenuTexts(std::wstring copy, std::wstring selectAll) {
+  copyText_ = std::move(copy);
+  selectAllText_ = std::move(selectAll);
+}
+
 void PaneControl::ShowContextMenu(int x, int y) {
   if (x == -1 && y == -1) {  // from the keyboard: at the caret
     POINT caret{};
@@ -416,10 +421,10 @@ void PaneControl::ShowContextMenu(int x, int y) {
   }
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING | (model_.HasSelection() ? 0 : MF_GRAYED), kCopyCommand,
-              L"&Copy\tCtrl+C");
+              (copyText_ + L"\tCtrl+C").c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | (model_.LineCount() > 0 ? 0 : MF_GRAYED), kSelectAllCommand,
-              L"Select All\tCtrl+A");
+              (selectAllText_ + L"\tCtrl+A").c_str());
   const UINT_PTR chosen = static_cast<UINT_PTR>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, window_, nullptr));
   DestroyMenu(menu);

@@ -45,6 +45,8 @@ class PaneControl : public ResultsPane, private PaneLayout {
   // Puts the selected text on the clipboard, lines ended by CR LF; with nothing selected the
   // clipboard is left alone.
   void Copy() const;
+  // The entries of the context menu, "&" before an accelerator letter; English at first.
+  void SetMenuTexts(std::wstring copy, std::wstring selectAll);
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +81,8 @@ class PaneControl : public ResultsPane, private PaneLayout {
 
   HWND window_ = nullptr;
   PaneModel model_;
+  std::wstring copyText_ = L"&Copy";
+  std::wstring selectAllText_ = L"Select All";
   UINT dpi_ = 96;
   HFONT plain_ = nullptr;
   HFONT bold_ = nullptr;

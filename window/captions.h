@@ -19,6 +19,9 @@ struct Captions {
   int LangLeft;
   std::string_view Details;
   int DetailsLeft;
+  std::string_view HelpTip;        // the Help button's tooltip
+  std::string_view CopyItem;       // the pane's context menu
+  std::string_view SelectAllItem;
 };
 
 // The captions of "EN" or "RU"; nullptr for any other language.

@@ -102,11 +102,13 @@ void WindowBehaviour::ApplyCaptions(const LanguageCode& language) {
   view_.SetCaption(Control::ResultsLabel, captions->Results);
   view_.SetCaption(Control::Run, captions->Run);
   view_.SetCaption(Control::Help, captions->Help);
+  view_.SetToolTip(Control::Help, captions->HelpTip);
   view_.SetCaption(Control::Close, captions->Close);
   view_.SetCaption(Control::LanguageLabel, captions->Lang);
   view_.MoveLabel(Control::LanguageLabel, captions->LangLeft);
   view_.SetCaption(Control::DetailsLabel, captions->Details);
   view_.MoveLabel(Control::DetailsLabel, captions->DetailsLeft);
+  view_.SetPaneMenu(captions->CopyItem, captions->SelectAllItem);
 }
 
 std::string WindowBehaviour::WorkspaceFolder() const {

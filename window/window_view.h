@@ -31,6 +31,10 @@ class WindowView {
   virtual void SetCaption(Control control, std::string_view caption) = 0;
   // Moves a label's left edge to `left`, in the designed window's pixels.
   virtual void MoveLabel(Control label, int left) = 0;
+  // Sets the tooltip of a control, UTF-8.
+  virtual void SetToolTip(Control control, std::string_view tip) = 0;
+  // Sets the two entries of the pane's context menu, UTF-8 with "&" before an accelerator.
+  virtual void SetPaneMenu(std::string_view copy, std::string_view selectAll) = 0;
 
   // The item of the language box whose text the box shows exactly, or -1 when its edited text
   // names no item.

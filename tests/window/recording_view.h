@@ -22,6 +22,12 @@ class RecordingView : public WindowView, public MessageBoxes {
                   std::string(caption));
   }
   void MoveLabel(Control label, int left) override { Lefts[label] = left; }
+  void SetToolTip(Control control, std::string_view tip) override {
+    ToolTips[control] = std::string(tip);
+  }
+  void SetPaneMenu(std::string_view copy, std::string_view selectAll) override {
+    PaneMenu = {std::string(copy), std::string(selectAll)};
+  }
   int LanguageItem() const override { return Item; }
   void SelectLanguageItem(int item) override {
     Item = item;
@@ -51,6 +57,8 @@ class RecordingView : public WindowView, public MessageBoxes {
 
   std::map<Control, std::string> Captions;
   std::map<Control, int> Lefts;
+  std::map<Control, std::string> ToolTips;
+  std::pair<std::string, std::string> PaneMenu;  // copy, select all
   int Item = 0;  // the English item, as the box starts
   bool Checked = true;
   RecordingPane PaneLines;

@@ -140,6 +140,19 @@ TEST_F(WindowBehaviourTest, RussianStartUpSetsEveryCaptionAndLabelPlace) {
   EXPECT_EQ(view_.Lefts, (std::map<Control, int>{{Control::LanguageLabel, 174},
                                                  {Control::DetailsLabel, 268}}));
   EXPECT_EQ(view_.PaneLines.Lines().at(2), "P|Название: программа для массового изменения текстовых файлов");
+  // The Help button's tooltip and the pane's menu speak the language too.
+  EXPECT_EQ(view_.ToolTips, (std::map<Control, std::string>{{Control::Help, "Справка"}}));
+  EXPECT_EQ(view_.PaneMenu, (std::pair<std::string, std::string>{"&Копировать", "Выделить всё"}));
+}
+
+TEST_F(WindowBehaviourTest, LanguageChangeTranslatesTheToolTipAndThePaneMenu) {
+  WindowBehaviour& behaviour = Start();
+  EXPECT_EQ(view_.ToolTips[Control::Help], "Help");
+  EXPECT_EQ(view_.PaneMenu, (std::pair<std::string, std::string>{"&Copy", "Select All"}));
+  view_.Item = kRussianItem;
+  behaviour.cbLangChange();
+  EXPECT_EQ(view_.ToolTips[Control::Help], "Справка");
+  EXPECT_EQ(view_.PaneMenu.first, "&Копировать");
 }
 
 TEST_F(WindowBehaviourTest, DetailsChangeThatCannotBeSavedShowsTheErrorAfterTheFlush) {
