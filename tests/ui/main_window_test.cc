@@ -173,6 +173,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(DetailsFlag, details);
     QCOMPARE(Focused(), window.bRunKorvane);
     QCOMPARE(window.cbLang->count(), 2);
+    // The Help button's tooltip speaks the language of the captions, set with them.
+    QCOMPARE(window.bHelp->toolTip(), results == QStringLiteral("Результаты:")
+                                          ? QStringLiteral("Справка")
+                                          : QStringLiteral("Help"));
   }
 
   void startUpThatCannotRewriteTheSettingsStopsThere() {
