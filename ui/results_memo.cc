@@ -19,6 +19,7 @@
 
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
+#include "ui/results_memo_accessible.h"
 
 namespace korvane {
 namespace {
@@ -92,6 +93,7 @@ class ResultsMemo::WidthEstimate {
 };
 
 ResultsMemo::ResultsMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallResultsMemoAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   viewport()->setCursor(Qt::IBeamCursor);

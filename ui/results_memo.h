@@ -53,7 +53,10 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
 
   // The caret is one end of the selection; nothing is selected when the other end is the same.
   TextPosition Caret() const { return model_.Caret(); }
+  TextPosition Anchor() const { return model_.Anchor(); }
   bool HasSelection() const { return model_.HasSelection(); }
+  // Selects from `anchor` to `caret` (both clamped into the text) and brings the caret into view.
+  void SetSelection(TextPosition anchor, TextPosition caret);
   // The selected text with "\n" between lines; a selection that runs past the end of a line takes
   // its line break too.
   QString SelectedText() const;
@@ -102,7 +105,6 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   void NoteExactWidth(qsizetype line);
   void EnsureCaretVisible();
   void MoveCaret(CaretMotion motion, bool extend);
-  void SetSelection(TextPosition anchor, TextPosition caret);
   // Brings the caret into view and shows the selection as the model now holds it.
   void AfterSelectionChange();
   void SelectWordAt(QPointF point);
