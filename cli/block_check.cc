@@ -5,7 +5,6 @@
 #include <map>
 #include <tuple>
 
-#include "engine/matching.h"
 #include "engine/run_plan.h"
 #include "engine/words.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/platform.h"
+#include "engine/folder.h"
 
 namespace korvane {
 
@@ -117,7 +117,7 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
     if (!isOption) {
       if (options.Workspace) throw UsageError("more than one WORKSPACE: '" + argument + "'");
       if (argument.empty()) throw UsageError("WORKSPACE is empty");
-      options.Workspace = StripTrailingSeparators(argument);
+      options.Workspace = WithoutTrailingSeparators(argument);
       continue;
     }
     if (argument == "--") {
@@ -158,11 +158,6 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
   }
   CheckCombination(options);
   return options;
-}
-
-std::string StripTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
-  return path;
 }
 
 }  // namespace korvane

@@ -40,9 +40,6 @@ class UsageError : public std::runtime_error {
 // option but WORKSPACE.
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
 
-// `path` without the separators at its end, except that a path of separators only stays "/".
-std::string StripTrailingSeparators(std::string path);
-
 // One line of synopsis, for bad usage.
 extern const char* const kUsageLine;
 // The full text of --help.

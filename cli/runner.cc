@@ -161,7 +161,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   std::unique_ptr<ProgressListener> progress;
   if (IsTerminal(stderr)) {
     LineList entries;
-    ListFolder(MakeWorkspacePaths(workspace).InputFolder, "*.*", entries);
+    ListFolder(MakeWorkspacePaths(workspace).InputFolder, kEveryName, entries);
     progress = std::make_unique<ProgressListener>(*report, stderr,
                                                   static_cast<std::int64_t>(entries.size()),
                                                   IsTerminal(stdout));

@@ -1,8 +1,5 @@
 #include "engine/block_list.h"
 
-#include <algorithm>
-
-#include "engine/fatal_stop.h"
 #include "engine/words.h"
 
 namespace korvane {
@@ -30,22 +27,6 @@ int LoadBlockList(const std::string& path, BlockList& blocks) {
     }
   }
   return blockCount;
-}
-
-void CollectBlockLines(const BlockList& blocks, std::size_t position, std::string& id,
-                       LineList& lines) {
-  if (blocks.Lines.size() != blocks.Ids.size()) {
-    FatalStop("Input to be replaced value and class arrayes have different length");
-  }
-  lines.clear();
-  id = blocks.Ids[position];
-  for (std::size_t i = 0; i < blocks.Ids.size(); ++i) {
-    if (blocks.Ids[i] == id) lines.push_back(blocks.Lines[i]);
-  }
-}
-
-int CountEqual(const LineList& list, std::string_view text) {
-  return static_cast<int>(std::count(list.begin(), list.end(), text));
 }
 
 }  // namespace korvane

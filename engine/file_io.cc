@@ -10,7 +10,6 @@
 
 #include "engine/errors.h"
 #include "engine/file_io_internal.h"
-#include "engine/line_list.h"
 #include "engine/platform.h"
 
 namespace korvane {

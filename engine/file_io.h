@@ -37,6 +37,10 @@ class FileBytes {
 // large for the memory left. Never blocks on a FIFO and never reads a device endlessly.
 FileBytes ReadWholeFile(const std::string& path);
 
+// The temporary files AtomicFileWriter writes begin with this prefix; an interrupted save can
+// leave one.
+inline constexpr std::string_view kPartialFilePrefix = ".korvane-partial-";
+
 // Replaces the content of one file atomically. The constructor opens a temporary file beside the
 // target; Write buffers bytes into it; Commit flushes, closes and renames it over the target.
 // Until Commit succeeds the target keeps its old content or stays absent, and a writer destroyed

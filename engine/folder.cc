@@ -47,6 +47,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + kPathSeparator + name;
 }
 
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
+  return path;
+}
+
 void ListFolder(const std::string& folder, std::string_view mask, LineList& names) {
   Directory(folder).List(mask, names);
 }

@@ -12,8 +12,14 @@ namespace korvane {
 // trailing ".*" also matches names without a dot, so "*.*" matches every name.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// The mask that matches every name.
+inline constexpr std::string_view kEveryName = "*.*";
+
 // `folder` and `name` joined by one separator, also when `folder` already ends with one.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// `path` without the separators at its end, except that a path of separators only keeps one.
+std::string WithoutTrailingSeparators(std::string path);
 
 // Appends the names of `folder`'s entries that match `mask`, in the file system's own order,
 // without "." and "..", hidden files and subfolders included. A missing or unreadable folder adds

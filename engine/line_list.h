@@ -29,7 +29,4 @@ void LoadLines(const std::string& path, LineList& lines);
 // is written through its link, and the content reaches the disk before the rename.
 void SaveLines(const std::string& path, const LineList& lines);
 
-// The temporary files SaveLines writes begin with this prefix; an interrupted save can leave one.
-inline constexpr std::string_view kPartialFilePrefix = ".korvane-partial-";
-
 }  // namespace korvane

@@ -17,8 +17,6 @@
 namespace korvane {
 namespace {
 
-constexpr std::string_view kEveryName = "*.*";
-
 std::vector<LineList> LinesOf(const std::vector<PlannedBlock>& blocks) {
   std::vector<LineList> lines;
   lines.reserve(blocks.size());

@@ -3,8 +3,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/matching.h"
-
 namespace korvane {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -29,11 +30,6 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder) {
 
 namespace {
 
-std::string WithoutTrailingSeparator(std::string path) {
-  while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
-  return path;
-}
-
 bool Holds(const std::vector<FileIdentity>& folders, const FileIdentity& folder) {
   return std::find(folders.begin(), folders.end(), folder) != folders.end();
 }
@@ -45,13 +41,13 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   // or another spelling of the same folder must not get past.
   const std::vector<FileIdentity> outputLine = output.Ancestry();
   if (outputLine.empty()) return;  // nothing there to empty or write into
-  const std::string outputPath = WithoutTrailingSeparator(paths.OutputFolder);
+  const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
   const std::string sep(1, kPathSeparator);
-  const std::string input = WithoutTrailingSeparator(paths.InputFolder);
+  const std::string input = WithoutTrailingSeparators(paths.InputFolder);
   const std::string replacement = paths.Folder + sep + "Replacement";
 
   std::vector<std::pair<std::string, std::vector<FileIdentity>>> guarded;
-  for (const std::string& folder : {WithoutTrailingSeparator(paths.Folder), input, replacement}) {
+  for (const std::string& folder : {WithoutTrailingSeparators(paths.Folder), input, replacement}) {
     guarded.emplace_back(folder, Directory(folder).Ancestry());
   }
   for (const auto& [folder, line] : guarded) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/line_list.h"
+#include "engine/file_io.h"
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
 

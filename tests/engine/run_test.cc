@@ -71,7 +71,7 @@ TEST(Run, ReplacesAndReportsEveryStep) {
 
 // One input file "f.txt" run against two block list files: the attempts of the walk, the totals
 // and what Output gets. The run builds its output its own way, so the matching rules are pinned
-// here as well as on MatchBlock and WriteOutputFile.
+// here as well as on the literal model's MatchBlock and WriteOutputFile.
 struct OneFileCase {
   const char* name;
   std::string items;

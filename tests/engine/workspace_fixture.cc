@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "engine/line_list.h"
+#include "engine/file_io.h"
 
 namespace korvane::test {
 

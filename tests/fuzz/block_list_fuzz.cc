@@ -1,8 +1,8 @@
 // The block list reader and the word operations it is built on. The bytes are read as a block
-// list file and what comes back must keep the reader's invariants; the walk over it through
-// CollectBlockLines and CountEqual must agree with the run's plan; and every line of the bytes,
-// and the bytes as one text, are cut into words at "_" and at "=" and compared with a splitter of
-// our own.
+// list file and what comes back must keep the reader's invariants; the literal walk over it
+// through CollectBlockLines and CountEqual must agree with the run's plan; and every line of the
+// bytes, and the bytes as one text, are cut into words at "_" and at "=" and compared with a
+// splitter of our own.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@
 #include "engine/run_plan.h"
 #include "engine/words.h"
 #include "tests/engine/reference/literal_lines.h"
+#include "tests/engine/reference/literal_matching.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace korvane::fuzz {
@@ -116,11 +117,11 @@ void CheckBlockList(std::string_view bytes) {
   std::string id = "left over";
   LineList lines = {"left over"};
   for (std::size_t position = 0; position < blocks.Ids.size(); ++attempt) {
-    CollectBlockLines(blocks, position, id, lines);
+    reference::CollectBlockLines(blocks, position, id, lines);
     Check(id == blocks.Ids[position], "CollectBlockLines gave another id", bytes);
     Check(lines == linesOfId[id], "CollectBlockLines gave other lines for [" + Escape(id) + "]",
           bytes);
-    const int step = CountEqual(blocks.Ids, id);
+    const int step = reference::CountEqual(blocks.Ids, id);
     Check(step == static_cast<int>(lines.size()), "CountEqual disagrees with the block", bytes);
     Check(attempt < plan.Attempts.size(), "the plan has fewer attempts than the walk", bytes);
     const PlannedBlock& planned = plan.Blocks[plan.Attempts[attempt]];
@@ -133,7 +134,7 @@ void CheckBlockList(std::string_view bytes) {
     position += static_cast<std::size_t>(step);
   }
   Check(attempt == plan.Attempts.size(), "the plan has more attempts than the walk", bytes);
-  Check(CountEqual(blocks.Ids, "") == 0, "CountEqual found an empty id", bytes);
+  Check(reference::CountEqual(blocks.Ids, "") == 0, "CountEqual found an empty id", bytes);
 
   for (const char delimiter : {'_', '='}) {
     CheckWords(bytes, delimiter);  // the empty input checks the range error

@@ -2,13 +2,11 @@
 
 #include "engine/block_list.h"
 #include "engine/folder.h"
-#include "engine/matching.h"
 #include "engine/workspace.h"
+#include "tests/engine/reference/literal_matching.h"
 
 namespace korvane::reference {
 namespace {
-
-constexpr std::string_view kEveryName = "*.*";
 
 // Tries the blocks of `items` on one file in the walk's order and tells `listener` each outcome.
 // Returns the number of attempts that found their block.

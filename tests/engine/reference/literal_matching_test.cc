@@ -1,5 +1,6 @@
-// Marking blocks in a loaded file and building the output file from the marks.
-#include "engine/matching.h"
+// The literal model's matching: marking blocks in a loaded file, building the output file from
+// the marks, and collecting and counting a block's entries as the literal walk does.
+#include "tests/engine/reference/literal_matching.h"
 
 #include <optional>
 #include <utility>
@@ -10,7 +11,7 @@
 #include "tests/engine/case_name.h"
 #include "tests/engine/workspace_fixture.h"
 
-namespace korvane {
+namespace korvane::reference {
 namespace {
 
 using test::ReadBytes;
@@ -140,5 +141,50 @@ TEST_P(WriteOutputFileTable, BuildsTheOutput) {
 INSTANTIATE_TEST_SUITE_P(Cases, WriteOutputFileTable, ::testing::ValuesIn(kOutputCases),
                          test::CaseName());
 
+// Blocks "1", "2" and again "1", one line each, as LoadBlockList leaves them.
+const BlockList kRepeatedId{{"a", "b", "c"}, {"1", "2", "1"}};
+
+struct CollectCase {
+  std::size_t position;
+  std::string id;
+  LineList lines;
+};
+
+void PrintTo(const CollectCase& c, std::ostream* out) { *out << "position " << c.position; }
+
+const CollectCase kCollectCases[] = {
+    {0, "1", {"a", "c"}},  // both blocks of id "1", first block first
+    {1, "2", {"b"}},
+    {2, "1", {"a", "c"}},
+};
+
+class CollectBlockLinesTable : public ::testing::TestWithParam<CollectCase> {};
+
+TEST_P(CollectBlockLinesTable, TakesEveryEntryOfTheId) {
+  std::string id = "stale";
+  LineList lines = {"stale"};
+  CollectBlockLines(kRepeatedId, GetParam().position, id, lines);
+  EXPECT_EQ(id, GetParam().id);
+  EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CollectBlockLinesTable, ::testing::ValuesIn(kCollectCases));
+
+TEST(CountEqual, CountsExactMatches) {
+  EXPECT_EQ(CountEqual(kRepeatedId.Ids, "1"), 2);
+  EXPECT_EQ(CountEqual(kRepeatedId.Ids, "2"), 1);
+  EXPECT_EQ(CountEqual(kRepeatedId.Ids, "3"), 0);
+  EXPECT_EQ(CountEqual({"1 ", "01", "1"}, "1"), 1);
+  EXPECT_EQ(CountEqual({}, "1"), 0);
+}
+
+TEST(CollectBlockLinesDeathTest, ListsOfDifferentLengthStop) {
+  const BlockList broken{{"a", "b"}, {"1"}};
+  std::string id;
+  LineList lines;
+  EXPECT_EXIT(CollectBlockLines(broken, 0, id, lines), ::testing::ExitedWithCode(1),
+              "^Input to be replaced value and class arrayes have different length\n$");
+}
+
 }  // namespace
-}  // namespace korvane
+}  // namespace korvane::reference

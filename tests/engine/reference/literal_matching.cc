@@ -1,9 +1,11 @@
-#include "engine/matching.h"
+#include "tests/engine/reference/literal_matching.h"
 
 #include <algorithm>
 #include <set>
 
-namespace korvane {
+#include "engine/fatal_stop.h"
+
+namespace korvane::reference {
 
 MarkerList MakeMarkerList(const LineList& fileLines) {
   return MarkerList(fileLines.size(), std::string(kUnmarked));
@@ -50,4 +52,20 @@ bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
   return true;
 }
 
-}  // namespace korvane
+void CollectBlockLines(const BlockList& blocks, std::size_t position, std::string& id,
+                       LineList& lines) {
+  if (blocks.Lines.size() != blocks.Ids.size()) {
+    FatalStop("Input to be replaced value and class arrayes have different length");
+  }
+  lines.clear();
+  id = blocks.Ids[position];
+  for (std::size_t i = 0; i < blocks.Ids.size(); ++i) {
+    if (blocks.Ids[i] == id) lines.push_back(blocks.Lines[i]);
+  }
+}
+
+int CountEqual(const LineList& list, std::string_view text) {
+  return static_cast<int>(std::count(list.begin(), list.end(), text));
+}
+
+}  // namespace korvane::reference

@@ -1,5 +1,7 @@
-// Finding blocks in a loaded file and building its output: blocks mark the lines they cover in a
-// MarkerList, and the output is rebuilt from the marks in one pass once every block was tried.
+// The matching rules written as literally as they read: blocks mark the lines they cover in a
+// MarkerList, the walk collects each block anew and counts its id over the whole list, and the
+// output is rebuilt from the marks in one pass once every block was tried. Slow, and kept as the
+// model the real run must agree with.
 #pragma once
 
 #include <string>
@@ -8,12 +10,10 @@
 #include "engine/block_list.h"
 #include "engine/line_list.h"
 
-namespace korvane {
+namespace korvane::reference {
 
 // One entry per line of a loaded file: kUnmarked, or the id of the block covering the line.
 using MarkerList = LineList;
-
-inline constexpr std::string_view kUnmarked = "0";
 
 MarkerList MakeMarkerList(const LineList& fileLines);
 
@@ -33,4 +33,13 @@ bool AnyMarkerSet(const MarkerList& markers);
 bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
                      const MarkerList& markers, const BlockList& replacements);
 
-}  // namespace korvane
+// Sets `id` to Ids[position] and `lines` to the lines of every entry with that id, wherever it
+// stands, in list order. `position` must be below the list's length. FatalStop "Input to be
+// replaced value and class arrayes have different length" when Lines and Ids differ in length.
+void CollectBlockLines(const BlockList& blocks, std::size_t position, std::string& id,
+                       LineList& lines);
+
+// How many entries of `list` equal `text`.
+int CountEqual(const LineList& list, std::string_view text);
+
+}  // namespace korvane::reference
