@@ -1,12 +1,15 @@
 #include "cli/block_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <tuple>
+#include <vector>
 
+#include "engine/block_list.h"
+#include "engine/block_list_scanner.h"
 #include "engine/run_plan.h"
-#include "engine/words.h"
 
 namespace korvane {
 namespace {
@@ -18,27 +21,74 @@ bool EndsInBlank(const std::string& line) {
   return !line.empty() && (line.back() == ' ' || line.back() == '\t');
 }
 
-bool IsMarkerLine(const std::string& line) {
-  return line.find(kBeginMarker) != std::string::npos ||
-         line.find(kEndMarkerPrefix) != std::string::npos;
+// One block as the scanner reads it. Line numbers count from 1.
+struct ScannedBlock {
+  std::string Id;
+  std::int64_t BeginLine = 0;
+  std::int64_t EndLine = 0;               // 0 when the file ends while the block is open
+  LineList Lines;                         // the content lines, in order
+  std::vector<std::int64_t> LineNumbers;  // of each content line
+};
+
+// A marker line inside a block that does not end it, so the block takes it as one of its lines.
+struct MarkerInBlock {
+  std::int64_t Line = 0;
+  std::size_t Block = 0;  // index into BlockFileScan::Blocks
+};
+
+struct BlockFileScan {
+  std::vector<ScannedBlock> Blocks;
+  std::vector<std::int64_t> StrayEndLines;  // end marker lines outside every block
+  std::vector<MarkerInBlock> MarkersInBlocks;
+  std::vector<std::int64_t> NulLines;  // lines holding a NUL byte, inside blocks or not
+};
+
+BlockFileScan ScanBlockFile(std::string_view bytes) {
+  using Kind = BlockListScanner::LineKind;
+  BlockFileScan scan;
+  BlockListScanner scanner(bytes);
+  for (BlockListScanner::Line line; scanner.Next(line);) {
+    if (line.Text.find('\0') != std::string_view::npos) scan.NulLines.push_back(line.Number);
+    switch (line.Kind) {
+      case Kind::Outside:
+        break;
+      case Kind::StrayEnd:
+        scan.StrayEndLines.push_back(line.Number);
+        break;
+      case Kind::Begin:
+        scan.Blocks.push_back({scanner.Id(), line.Number, 0, {}, {}});
+        break;
+      case Kind::Content:
+        if (line.MarkerInBlock) {
+          scan.MarkersInBlocks.push_back({line.Number, scan.Blocks.size() - 1});
+        }
+        scan.Blocks.back().Lines.emplace_back(line.Text);
+        scan.Blocks.back().LineNumbers.push_back(line.Number);
+        break;
+      case Kind::End:
+        scan.Blocks.back().EndLine = line.Number;
+        break;
+    }
+  }
+  return scan;
 }
 
 struct Finding {
-  int fileOrder;  // 0 for ItemsToBeReplaced.txt, 1 for Replacement.txt
-  int line;       // 0 for a finding about the whole file, which comes after the others
+  int fileOrder;      // 0 for ItemsToBeReplaced.txt, 1 for Replacement.txt
+  std::int64_t line;  // 0 for a finding about the whole file, which comes after the others
   std::string text;
 };
 
 class Findings {
  public:
-  void Add(int fileOrder, int line, const std::string& text) {
+  void Add(int fileOrder, std::int64_t line, const std::string& text) {
     findings_.push_back({fileOrder, line, text});
   }
 
   LineList Sorted() {
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-      const int aLine = a.line == 0 ? std::numeric_limits<int>::max() : a.line;
-      const int bLine = b.line == 0 ? std::numeric_limits<int>::max() : b.line;
+      const std::int64_t aLine = a.line == 0 ? std::numeric_limits<std::int64_t>::max() : a.line;
+      const std::int64_t bLine = b.line == 0 ? std::numeric_limits<std::int64_t>::max() : b.line;
       return std::tie(a.fileOrder, aLine) < std::tie(b.fileOrder, bLine);
     });
     LineList lines;
@@ -76,7 +126,7 @@ std::map<std::string, IdUse> IdUses(const BlockFileScan& scan) {
 // ids used twice (`twiceMeans` says what that does in this file).
 void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const std::string& twiceMeans,
                        Findings& findings) {
-  std::map<std::string, int> firstBeginLine;
+  std::map<std::string, std::int64_t> firstBeginLine;
   for (const ScannedBlock& block : scan.Blocks) {
     const auto [first, isFirst] = firstBeginLine.try_emplace(block.Id, block.BeginLine);
     if (!isFirst) {
@@ -97,10 +147,10 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const std::stri
       }
     }
   }
-  for (const int line : scan.StrayEndLines)
+  for (const std::int64_t line : scan.StrayEndLines)
     findings.Add(fileOrder, line, "this end marker closes no block");
   // Usually the sign of a file saved as UTF-16, or of binary bytes pasted in by mistake.
-  for (const int line : scan.NulLines)
+  for (const std::int64_t line : scan.NulLines)
     findings.Add(fileOrder, line, "line holds a NUL byte, which must match byte for byte too");
   for (const MarkerInBlock& marker : scan.MarkersInBlocks) {
     const ScannedBlock& block = scan.Blocks[marker.Block];
@@ -112,45 +162,6 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const std::stri
 
 }  // namespace
 
-BlockFileScan ScanBlockFile(std::string_view bytes) {
-  BlockFileScan scan;
-  constexpr std::size_t kNoBlock = std::numeric_limits<std::size_t>::max();
-  std::size_t open = kNoBlock;  // index of the open block
-  std::string endMarker;
-  const LineList lines = SplitLines(bytes);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const int number = static_cast<int>(i + 1);
-    if (line.find('\0') != std::string::npos) scan.NulLines.push_back(number);
-    if (open == kNoBlock) {
-      if (line.find(kBeginMarker) != std::string::npos) {
-        open = scan.Blocks.size();
-        scan.Blocks.push_back({ExtractWord(line, "_", kLastWord), number, 0, {}, {}});
-        endMarker = std::string(kEndMarkerPrefix) + scan.Blocks.back().Id;
-      } else if (line.find(kEndMarkerPrefix) != std::string::npos) {
-        scan.StrayEndLines.push_back(number);
-      }
-    } else if (line.find(endMarker) != std::string::npos) {
-      scan.Blocks[open].EndLine = number;
-      open = kNoBlock;
-    } else {
-      if (IsMarkerLine(line)) scan.MarkersInBlocks.push_back({number, open});
-      scan.Blocks[open].Lines.push_back(line);
-      scan.Blocks[open].LineNumbers.push_back(number);
-    }
-  }
-  return scan;
-}
-
-BlockList ToBlockList(const BlockFileScan& scan) {
-  BlockList list;
-  for (const ScannedBlock& block : scan.Blocks) {
-    list.Lines.insert(list.Lines.end(), block.Lines.begin(), block.Lines.end());
-    list.Ids.insert(list.Ids.end(), block.Lines.size(), block.Id);
-  }
-  return list;
-}
-
 LineList CheckBlockFiles(std::string_view items, std::string_view replacements) {
   const BlockFileScan itemScan = ScanBlockFile(items);
   const BlockFileScan replacementScan = ScanBlockFile(replacements);
@@ -158,7 +169,11 @@ LineList CheckBlockFiles(std::string_view items, std::string_view replacements) 
   CheckFileOnItsOwn(itemScan, 0, "all lines with this id are looked for as one block", findings);
   CheckFileOnItsOwn(replacementScan, 1, "all lines with this id go in together", findings);
 
-  const RunPlan plan = MakeRunPlan(ToBlockList(itemScan), ToBlockList(replacementScan));
+  BlockList itemList;
+  BlockList replacementList;
+  ReadBlockList(items, itemList);
+  ReadBlockList(replacements, replacementList);
+  const RunPlan plan = MakeRunPlan(itemList, replacementList);
   std::map<std::string, int> attempts;  // per id the walk lands on: how often it does
   for (const std::size_t b : plan.Attempts) ++attempts[plan.Blocks[b].Id];
   const std::map<std::string, IdUse> itemIds = IdUses(itemScan);
@@ -168,7 +183,7 @@ LineList CheckBlockFiles(std::string_view items, std::string_view replacements) 
   // its lines leads to.
   for (const auto& [id, use] : itemIds) {
     if (use.lines == 0) continue;  // never looked for, already reported as empty
-    const int line = itemScan.Blocks[use.firstBlock].BeginLine;
+    const std::int64_t line = itemScan.Blocks[use.firstBlock].BeginLine;
     const auto tried = attempts.find(id);
     const int tries = tried == attempts.end() ? 0 : tried->second;
     if (tries == 0) {

@@ -1,32 +1,42 @@
 #include "engine/block_list.h"
 
-#include "engine/words.h"
+#include <cerrno>
+#include <new>
+
+#include "engine/block_list_scanner.h"
+#include "engine/errors.h"
+#include "engine/file_io.h"
+#include "engine/platform.h"
 
 namespace korvane {
 
-int LoadBlockList(const std::string& path, BlockList& blocks) {
-  int blockCount = 0;
+int ReadBlockList(std::string_view bytes, BlockList& blocks) {
   blocks.Lines.clear();
   blocks.Ids.clear();
-  LineList fileLines;
-  LoadLines(path, fileLines);
-
-  std::string openId;  // empty while no block is open
-  std::string endMarker;
-  for (std::string& line : fileLines) {
-    if (openId.empty()) {
-      if (line.find(kBeginMarker) == std::string::npos) continue;
-      openId = ExtractWord(line, "_", kLastWord);
-      endMarker = std::string(kEndMarkerPrefix) + openId;
+  int blockCount = 0;
+  BlockListScanner scanner(bytes);
+  for (BlockListScanner::Line line; scanner.Next(line);) {
+    if (line.Kind == BlockListScanner::LineKind::Begin) {
       ++blockCount;
-    } else if (line.find(endMarker) != std::string::npos) {
-      openId.clear();
-    } else {
-      blocks.Lines.push_back(std::move(line));
-      blocks.Ids.push_back(openId);
+    } else if (line.Kind == BlockListScanner::LineKind::Content) {
+      blocks.Lines.emplace_back(line.Text);
+      blocks.Ids.push_back(scanner.Id());
     }
   }
   return blockCount;
+}
+
+int LoadBlockList(const std::string& path, BlockList& blocks) {
+  blocks.Lines.clear();
+  blocks.Ids.clear();
+  const FileBytes bytes = ReadWholeFile(path);
+  try {
+    return ReadBlockList(bytes, blocks);
+  } catch (const std::bad_alloc&) {
+    blocks.Lines = {};
+    blocks.Ids = {};
+    throw FileError("Cannot open file \"" + path + "\". " + SystemErrorText(ENOMEM));
+  }
 }
 
 }  // namespace korvane

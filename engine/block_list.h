@@ -23,9 +23,14 @@ inline constexpr std::string_view kEndMarkerPrefix = "UPDATE_END_";
 // had found them.
 inline constexpr std::string_view kUnmarked = "0";
 
-// Clears `blocks`, reads the block list file at `path` into it and returns the number of blocks
-// opened (empty blocks and a last block without an end marker count). Throws FileError from
-// LoadLines when the file cannot be read; `blocks` is then empty.
+// Clears `blocks`, reads the blocks of a block list file's `bytes` into it by BlockListScanner's
+// rules and returns the number of blocks opened (empty blocks and a last block without an end
+// marker count).
+int ReadBlockList(std::string_view bytes, BlockList& blocks);
+
+// ReadBlockList on the file at `path`. Throws FileError "Cannot open file "<path>". <reason>" as
+// LoadLines does when the file cannot be read or its blocks do not fit in the memory left;
+// `blocks` is then empty.
 int LoadBlockList(const std::string& path, BlockList& blocks);
 
 }  // namespace korvane

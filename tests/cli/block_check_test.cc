@@ -1,43 +1,11 @@
 #include "cli/block_check.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The scanner has to read exactly what a run reads, or the check reports on other blocks.
-TEST(ScanBlockFile, ReadsWhatLoadBlockListReads) {
-  const std::string files[] = {
-      "",
-      "UPDATE_BEGIN_1\r\nold\r\nUPDATE_END_1\r\n",
-      "before\nUPDATE_BEGIN_1\nUPDATE_BEGIN_2\nUPDATE_END_2\nx\nUPDATE_END_1 tail\nafter\n",
-      "UPDATE_END_1\nUPDATE_BEGIN_a_b\nline\nUPDATE_END_b\nUPDATE_BEGIN_c\nno end",
-      "UPDATE_BEGIN_1\rx\rUPDATE_END_12\rUPDATE_BEGIN_2\n\nUPDATE_END_2",
-      std::string("UPDATE_BEGIN_1\nx\nUPDATE_END_1\n\0UPDATE_BEGIN_2\ny\n", 46),
-      "UPDATE_BEGIN_1\nUPDATE_END_1\nUPDATE_BEGIN_1\na\nUPDATE_END_1\n",
-  };
-  const fs::path path = fs::temp_directory_path() / ("korvane-scan-" + std::to_string(::getpid()));
-  for (const std::string& bytes : files) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
-    std::ofstream(path, std::ios::binary) << bytes;
-    BlockList loaded;
-    const int count = LoadBlockList(path.string(), loaded);
-    const BlockFileScan scan = ScanBlockFile(bytes);
-    const BlockList scanned = ToBlockList(scan);
-    EXPECT_EQ(scanned.Lines, loaded.Lines);
-    EXPECT_EQ(scanned.Ids, loaded.Ids);
-    EXPECT_EQ(static_cast<int>(scan.Blocks.size()), count);
-  }
-  fs::remove(path);
-}
 
 const std::string kItems = "Replacement/ItemsToBeReplaced.txt:";
 const std::string kReplacement = "Replacement/Replacement.txt:";

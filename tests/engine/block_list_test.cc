@@ -1,5 +1,7 @@
-// Reading block list files into BlockLists, and walking a BlockList block by block.
+// Scanning block list files line by line, and reading them into BlockLists.
 #include "engine/block_list.h"
+
+#include "engine/block_list_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,63 @@ namespace {
 
 using test::Crlf;
 using test::TempFolder;
+
+// What the scanner says of every line: its number, kind, the id of its block for the lines of a
+// block, and "marker" for a marker line a block takes as its own; then whether a block is open at
+// the end.
+std::string ScanTranscript(std::string_view bytes) {
+  using Kind = BlockListScanner::LineKind;
+  std::string transcript;
+  BlockListScanner scanner(bytes);
+  for (BlockListScanner::Line line; scanner.Next(line);) {
+    transcript += std::to_string(line.Number) + " ";
+    switch (line.Kind) {
+      case Kind::Outside: transcript += "outside"; break;
+      case Kind::StrayEnd: transcript += "stray-end"; break;
+      case Kind::Begin: transcript += "begin " + scanner.Id(); break;
+      case Kind::Content: transcript += "line " + scanner.Id(); break;
+      case Kind::End: transcript += "end " + scanner.Id(); break;
+    }
+    if (line.MarkerInBlock) transcript += " marker";
+    transcript += " [" + std::string(line.Text) + "]\n";
+  }
+  return transcript + (scanner.InBlock() ? "open at the end\n" : "");
+}
+
+struct ScanCase {
+  const char* name;
+  std::string bytes;
+  std::string transcript;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
+const ScanCase kScanCases[] = {
+    {"Empty", "", ""},
+    {"OneBlock", "x\r\nUPDATE_BEGIN_1\r\na\r\nUPDATE_END_1\r\n",
+     "1 outside [x]\n2 begin 1 [UPDATE_BEGIN_1]\n3 line 1 [a]\n4 end 1 [UPDATE_END_1]\n"},
+    {"StrayEndOutsideEveryBlock", "UPDATE_END_1\nUPDATE_BEGIN_2\nUPDATE_END_2\nUPDATE_END_2 x\n",
+     "1 stray-end [UPDATE_END_1]\n2 begin 2 [UPDATE_BEGIN_2]\n3 end 2 [UPDATE_END_2]\n"
+     "4 stray-end [UPDATE_END_2 x]\n"},
+    {"MarkersThatDoNotCloseAreTheBlocksLines",
+     "UPDATE_BEGIN_1\nUPDATE_BEGIN_2\nUPDATE_END_2\nUPDATE_END_12\nUPDATE_END_1\n",
+     "1 begin 1 [UPDATE_BEGIN_1]\n2 line 1 marker [UPDATE_BEGIN_2]\n"
+     "3 line 1 marker [UPDATE_END_2]\n"
+     "4 end 1 [UPDATE_END_12]\n5 stray-end [UPDATE_END_1]\n"},
+    {"NoEndMarker", "UPDATE_BEGIN_a_b\rx\r\r",
+     "1 begin b [UPDATE_BEGIN_a_b]\n2 line b [x]\n3 line b []\nopen at the end\n"},
+    {"NulIsAnOrdinaryByte", std::string("UPDATE_BEGIN_1\n\0a\n", 18),
+     "1 begin 1 [UPDATE_BEGIN_1]\n2 line 1 [" + std::string(1, '\0') + "a]\nopen at the end\n"},
+};
+
+class BlockListScannerTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(BlockListScannerTable, SaysWhatEveryLineIs) {
+  EXPECT_EQ(ScanTranscript(GetParam().bytes), GetParam().transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlockListScannerTable, ::testing::ValuesIn(kScanCases),
+                         test::CaseName());
 
 struct ReadCase {
   const char* name;
