@@ -1,15 +1,11 @@
 #include "cli/explain.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "engine/block_list.h"
-#include "engine/file_io.h"
-#include "engine/run_plan.h"
-#include "engine/workspace.h"
 
 namespace korvane {
 namespace {
@@ -77,46 +73,124 @@ struct Run {
   std::size_t length = 0;  // block lines matched
 };
 
-// The longest run of the block's first lines in the file, the earliest of equal ones, in time
-// linear in both: lines become numbers (0 for a file line that is no block line), and the
-// Z-function of block, separator, file gives at every file line the length of the block's
-// prefix that starts there.
-Run LongestLeadingRun(const LineList& file, const LineList& block) {
-  std::unordered_map<std::string_view, int> numbers;
-  std::vector<int> sequence;
-  sequence.reserve(block.size() + 1 + file.size());
-  for (const std::string& line : block) {
-    sequence.push_back(
-        numbers.try_emplace(line, static_cast<int>(numbers.size()) + 1).first->second);
-  }
-  sequence.push_back(-1);
-  for (const std::string& line : file) {
-    const auto number = numbers.find(line);
-    sequence.push_back(number == numbers.end() ? 0 : number->second);
-  }
-
-  // prefix[i]: how many elements from i on equal the sequence's first ones.
-  std::vector<std::size_t> prefix(sequence.size(), 0);
-  Run best;
-  for (std::size_t i = 1, left = 0, right = 0; i < sequence.size(); ++i) {
-    if (i < right) prefix[i] = std::min(right - i, prefix[i - left]);
-    while (i + prefix[i] < sequence.size() && sequence[prefix[i]] == sequence[i + prefix[i]]) {
-      ++prefix[i];
-    }
-    if (i + prefix[i] > right) {
-      left = i;
-      right = i + prefix[i];
-    }
-    if (i > block.size() && prefix[i] > best.length) best = {i - block.size() - 1, prefix[i]};
-  }
-  return best;
-}
-
 std::string Number(std::size_t zeroBased) { return std::to_string(zeroBased + 1); }
 
 }  // namespace
 
+// The lines of a file as a suffix automaton over line numbers: every run of consecutive lines is a
+// path from the root, so the longest run of a block's first lines that occurs anywhere is found by
+// walking the block's lines, and each state keeps where its runs first end. Building it takes time
+// linear in the file; a look-up, time linear in the block.
+class MissExplainer::LineIndex {
+ public:
+  explicit LineIndex(LineList lines) : lines_(std::move(lines)) {
+    symbols_.reserve(lines_.size());
+    states_.reserve(2 * lines_.size() + 1);
+    states_.push_back({0, kNone, 0, kNone});
+    std::uint32_t last = kRoot;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const auto symbol = symbols_.try_emplace(lines_[i], symbols_.size()).first->second;
+      last = Extend(last, symbol, i);
+    }
+  }
+
+  // The longest run of `block`'s first lines in the file, the earliest of equal ones.
+  Run LongestLeadingRun(const LineList& block) const {
+    std::uint32_t state = kRoot;
+    std::size_t length = 0;
+    for (const std::string& line : block) {
+      const auto symbol = symbols_.find(line);
+      if (symbol == symbols_.end()) break;
+      const std::uint32_t next = Target(state, symbol->second);
+      if (next == kNone) break;
+      state = next;
+      ++length;
+    }
+    if (length == 0) return {};
+    return {states_[state].firstEnd + 1 - length, length};
+  }
+
+ private:
+  static constexpr std::uint32_t kRoot = 0;
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  struct State {
+    std::size_t length;    // of the longest run the state stands for
+    std::uint32_t link;    // the state of the longest shorter suffix that ends elsewhere too
+    std::size_t firstEnd;  // the line where the state's runs first end
+    std::uint32_t edges;   // its first outgoing edge, kNone for none
+  };
+  struct Edge {
+    std::size_t symbol;
+    std::uint32_t target;
+    std::uint32_t next;  // the state's next edge
+  };
+
+  static std::uint64_t Key(std::uint32_t state, std::size_t symbol) {
+    return (static_cast<std::uint64_t>(symbol) << 32) | state;
+  }
+
+  std::uint32_t Target(std::uint32_t state, std::size_t symbol) const {
+    const auto edge = edgeOf_.find(Key(state, symbol));
+    return edge == edgeOf_.end() ? kNone : edges_[edge->second].target;
+  }
+
+  void SetTarget(std::uint32_t state, std::size_t symbol, std::uint32_t target) {
+    const auto [edge, added] =
+        edgeOf_.try_emplace(Key(state, symbol), static_cast<std::uint32_t>(edges_.size()));
+    if (!added) {
+      edges_[edge->second].target = target;
+      return;
+    }
+    edges_.push_back({symbol, target, states_[state].edges});
+    states_[state].edges = edge->second;
+  }
+
+  std::uint32_t NewState(std::size_t length, std::uint32_t link, std::size_t firstEnd) {
+    states_.push_back({length, link, firstEnd, kNone});
+    return static_cast<std::uint32_t>(states_.size() - 1);
+  }
+
+  // The textbook step that adds line `end`, with `symbol`, after the state of the whole text so
+  // far; returns the state of the longer text.
+  std::uint32_t Extend(std::uint32_t last, std::size_t symbol, std::size_t end) {
+    const std::uint32_t added = NewState(states_[last].length + 1, kRoot, end);
+    std::uint32_t state = last;
+    while (state != kNone && Target(state, symbol) == kNone) {
+      SetTarget(state, symbol, added);
+      state = states_[state].link;
+    }
+    if (state == kNone) return added;
+    const std::uint32_t next = Target(state, symbol);
+    if (states_[state].length + 1 == states_[next].length) {
+      states_[added].link = next;
+      return added;
+    }
+    // A clone ends where `next` ends first: the line added now lies after every earlier end.
+    const std::uint32_t clone =
+        NewState(states_[state].length + 1, states_[next].link, states_[next].firstEnd);
+    for (std::uint32_t e = states_[next].edges; e != kNone; e = edges_[e].next) {
+      SetTarget(clone, edges_[e].symbol, edges_[e].target);
+    }
+    while (state != kNone && Target(state, symbol) == next) {
+      SetTarget(state, symbol, clone);
+      state = states_[state].link;
+    }
+    states_[next].link = clone;
+    states_[added].link = clone;
+    return added;
+  }
+
+  const LineList lines_;  // the symbols' keys point into these strings
+  std::unordered_map<std::string_view, std::size_t> symbols_;
+  std::vector<State> states_;
+  std::vector<Edge> edges_;
+  std::unordered_map<std::uint64_t, std::uint32_t> edgeOf_;
+};
+
 MissExplainer::MissExplainer(const LineList& fileLines) : fileLines_(fileLines) {}
+
+MissExplainer::~MissExplainer() = default;
 
 BilingualText MissExplainer::Explain(const LineList& block) {
   struct NearMiss {
@@ -124,23 +198,27 @@ BilingualText MissExplainer::Explain(const LineList& block) {
     const char* english;
     const char* russian;
   };
-  static const NearMiss nearMisses[kNearMisses] = {
+  static const NearMiss nearMisses[kComparisons - 1] = {
       {WithoutTrailingBlanks, " if trailing blanks were ignored",
        ", если не учитывать пробелы и табуляции в конце строк"},
       {FoldedCase, " if letter case were ignored", ", если не учитывать регистр букв"},
       {BlanksAlike, " if runs of tabs and spaces were treated alike",
        ", если не различать промежутки из табуляций и пробелов"},
   };
-  for (std::size_t n = 0; n < kNearMisses; ++n) {
-    if (!changedFiles_[n]) changedFiles_[n] = Mapped(fileLines_, nearMisses[n].change);
-    const Run run = LongestLeadingRun(*changedFiles_[n], Mapped(block, nearMisses[n].change));
+  for (std::size_t n = 0; n < kComparisons - 1; ++n) {
+    if (!indexes_[n]) {
+      indexes_[n] = std::make_unique<LineIndex>(Mapped(fileLines_, nearMisses[n].change));
+    }
+    const Run run = indexes_[n]->LongestLeadingRun(Mapped(block, nearMisses[n].change));
     if (run.length == block.size()) {
       return {"would match at line " + Number(run.at) + nearMisses[n].english,
               "нашелся бы в строке " + Number(run.at) + nearMisses[n].russian};
     }
   }
 
-  const Run run = LongestLeadingRun(fileLines_, block);
+  std::unique_ptr<LineIndex>& exact = indexes_[kComparisons - 1];
+  if (!exact) exact = std::make_unique<LineIndex>(fileLines_);
+  const Run run = exact->LongestLeadingRun(block);
   if (run.length == 0) {
     return {"the first line of the block occurs nowhere in the file",
             "первая строка блока не встречается в файле"};
@@ -167,64 +245,34 @@ BilingualText ExplainMiss(const LineList& fileLines, const LineList& block) {
   return MissExplainer(fileLines).Explain(block);
 }
 
-void ExplainingReport::HintingPane::AddLine(const std::string& line) {
-  pane_.AddLine(line);
-  if (NextLine < Hints.size() && Hints[NextLine]) {
-    pane_.SetStyle(TextStyle::Plain);
-    pane_.AddLine(*Hints[NextLine]);
-  }
-  ++NextLine;
-}
+ExplainingReport::ExplainingReport(ResultsPane& pane, LanguageCode language, bool details)
+    : report_(pane, language, details), hasTexts_(PickBilingual({"", ""}, language).has_value()) {}
 
-ExplainingReport::ExplainingReport(ResultsPane& pane, LanguageCode language, bool details,
-                                   const std::string& workspaceFolder)
-    : hintingPane_(pane),
-      report_(hintingPane_, language, details),
-      language_(std::move(language)),
-      paths_(MakeWorkspacePaths(workspaceFolder)),
-      hasTexts_(PickBilingual({"", ""}, language_).has_value()) {}
-
-void ExplainingReport::RunStarted() {
-  // The run has read both files just now; the plan says which lines each id stands for.
-  BlockList items;
-  BlockList replacements;
-  LoadBlockList(paths_.ItemsFile, items);
-  LoadBlockList(paths_.ReplacementFile, replacements);
-  for (PlannedBlock& block : MakeRunPlan(items, replacements).Blocks) {
-    blockLines_[block.Id] = std::move(block.Lines);
-  }
-  report_.RunStarted();
-}
+void ExplainingReport::RunStarted(std::int64_t inputEntries) { report_.RunStarted(inputEntries); }
 
 void ExplainingReport::FileStarted(int number, const std::string& name) {
-  fileName_ = name;
-  attempts_.clear();
   report_.FileStarted(number, name);
 }
 
 void ExplainingReport::BlockChecked(const std::string& id, bool found) {
-  attempts_.emplace_back(id, found);
   report_.BlockChecked(id, found);
 }
 
-void ExplainingReport::FileFinished() {
-  // The file's lines go out as its numbered line, then one outcome line per attempt.
-  hintingPane_.Hints.assign(attempts_.size() + 1, std::nullopt);
-  LineList fileLines;
-  std::optional<MissExplainer> explainer;  // made at the first miss: it needs the file again
-  for (std::size_t i = 0; i < attempts_.size() && hasTexts_; ++i) {
-    const auto& [id, found] = attempts_[i];
-    if (found) continue;
-    if (!explainer) {
-      fileLines = SplitLines(ReadWholeFile(paths_.InputFolder + fileName_));
-      explainer.emplace(fileLines);
-    }
-    hintingPane_.Hints[i + 1] =
-        kHintIndent + *PickBilingual(explainer->Explain(blockLines_[id]), language_);
+void ExplainingReport::BlockMissed(std::string_view input, const LineList& blockLines) {
+  if (!hasTexts_) return;
+  if (!explainer_) {
+    fileLines_ = SplitLines(input);
+    explainer_.emplace(fileLines_);
   }
-  hintingPane_.NextLine = 0;
+  report_.AddHint(explainer_->Explain(blockLines));
+}
+
+void ExplainingReport::FileWritten() { report_.FileWritten(); }
+
+void ExplainingReport::FileFinished() {
   report_.FileFinished();
-  hintingPane_.Hints.clear();
+  explainer_.reset();
+  fileLines_.clear();
 }
 
 void ExplainingReport::RunFinished(const RunTotals& totals) { report_.RunFinished(totals); }

@@ -38,14 +38,12 @@ class JsonReport : public RunListener {
  public:
   explicit JsonReport(bool dryRun);
 
-  void RunStarted() override {}
+  void RunStarted(std::int64_t /*inputEntries*/) override {}
   void FileStarted(int number, const std::string& name) override;
   void BlockChecked(const std::string& id, bool found) override;
+  void FileWritten() override { current_.written = true; }
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
-
-  // Marks the current file as written; RunOptions::OutputWritten calls it.
-  void FileWritten() { current_.written = true; }
 
   // The document so far, with "error": `error` when one is given.
   std::string Document(const std::optional<std::string>& error = std::nullopt) const;

@@ -76,17 +76,15 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
   return std::string(FirstColumns(line, std::max(width - 1, 0)));
 }
 
-ProgressListener::ProgressListener(RunListener& inner, std::FILE* terminal, std::int64_t total,
-                                   bool sharesTerminal)
-    : inner_(inner),
-      terminal_(terminal),
-      total_(total),
-      sharesTerminal_(sharesTerminal),
-      start_(Clock::now()) {}
+ProgressListener::ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal)
+    : inner_(inner), terminal_(terminal), sharesTerminal_(sharesTerminal), start_(Clock::now()) {}
 
 ProgressListener::~ProgressListener() { Wipe(); }
 
-void ProgressListener::RunStarted() { inner_.RunStarted(); }
+void ProgressListener::RunStarted(std::int64_t inputEntries) {
+  total_ = inputEntries;
+  inner_.RunStarted(inputEntries);
+}
 
 void ProgressListener::FileStarted(int number, const std::string& name) {
   inner_.FileStarted(number, name);
@@ -98,6 +96,12 @@ void ProgressListener::FileStarted(int number, const std::string& name) {
 void ProgressListener::BlockChecked(const std::string& id, bool found) {
   inner_.BlockChecked(id, found);
 }
+
+void ProgressListener::BlockMissed(std::string_view input, const LineList& blockLines) {
+  inner_.BlockMissed(input, blockLines);
+}
+
+void ProgressListener::FileWritten() { inner_.FileWritten(); }
 
 void ProgressListener::FileFinished() {
   // The report writes the file's lines now; on a shared terminal they must not land in the bar.

@@ -26,17 +26,18 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
 // wiped for good at RunFinished or when the listener is destroyed (a failed run).
 class ProgressListener : public RunListener {
  public:
-  // `inner` is not owned; `terminal` is standard error, a terminal; `total` is the number of
-  // Input entries; `sharesTerminal` says whether standard output is a terminal too.
-  ProgressListener(RunListener& inner, std::FILE* terminal, std::int64_t total,
-                   bool sharesTerminal);
+  // `inner` is not owned; `terminal` is standard error, a terminal; `sharesTerminal` says whether
+  // standard output is a terminal too. The number of files comes with RunStarted.
+  ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal);
   ~ProgressListener() override;
   ProgressListener(const ProgressListener&) = delete;
   ProgressListener& operator=(const ProgressListener&) = delete;
 
-  void RunStarted() override;
+  void RunStarted(std::int64_t inputEntries) override;
   void FileStarted(int number, const std::string& name) override;
   void BlockChecked(const std::string& id, bool found) override;
+  void BlockMissed(std::string_view input, const LineList& blockLines) override;
+  void FileWritten() override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
 
@@ -48,7 +49,7 @@ class ProgressListener : public RunListener {
 
   RunListener& inner_;
   std::FILE* terminal_;
-  const std::int64_t total_;
+  std::int64_t total_ = 0;
   const bool sharesTerminal_;
   const Clock::time_point start_;
   Clock::time_point lastDrawn_;

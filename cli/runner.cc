@@ -1,7 +1,6 @@
 #include "cli/runner.h"
 
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -31,7 +30,6 @@
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
-#include "engine/folder.h"
 #include "engine/platform.h"
 #include "engine/run.h"
 #include "engine/settings_file.h"
@@ -153,18 +151,14 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   std::unique_ptr<RunListener> report;
   if (options.Explain) {
-    report = std::make_unique<ExplainingReport>(reportPane, language, details, workspace);
+    report = std::make_unique<ExplainingReport>(reportPane, language, details);
   } else {
     report = std::make_unique<RunReport>(reportPane, language, details);
   }
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
   if (IsTerminal(stderr)) {
-    LineList entries;
-    ListFolder(MakeWorkspacePaths(workspace).InputFolder, kEveryName, entries);
-    progress = std::make_unique<ProgressListener>(*report, stderr,
-                                                  static_cast<std::int64_t>(entries.size()),
-                                                  IsTerminal(stdout));
+    progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout));
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
@@ -203,12 +197,7 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   try {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
-    RunOptions runOptions;
-    runOptions.DryRun = options.DryRun;
-    runOptions.OutputWritten = [&report](const std::string&, std::string_view, std::string_view) {
-      report.FileWritten();
-    };
-    RunReplacement(workspace, report, runOptions);
+    RunReplacement(workspace, report, RunOptions{.DryRun = options.DryRun, .OutputWritten = {}});
     pane.AddLine(report.Document());
     pane.Finish();
   } catch (const std::exception& error) {

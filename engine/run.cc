@@ -25,9 +25,11 @@ std::vector<LineList> LinesOf(const std::vector<PlannedBlock>& blocks) {
 }
 
 // Replays the walk with the places found for each block: tells `listener` every attempt in order
-// and paints the marks as the attempts would have left them. Returns the attempts that found.
-std::int64_t ReplayWalk(const RunPlan& plan, const std::vector<std::int64_t>& firstLine,
-                        LineMarks& marks, RunListener& listener) {
+// and paints the marks as the attempts would have left them. `text` is the file's bytes, for the
+// listener's BlockMissed. Returns the attempts that found.
+std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
+                        const std::vector<std::int64_t>& firstLine, LineMarks& marks,
+                        RunListener& listener) {
   std::int64_t found = 0;
   for (const std::size_t b : plan.Attempts) {
     const PlannedBlock& block = plan.Blocks[b];
@@ -42,6 +44,7 @@ std::int64_t ReplayWalk(const RunPlan& plan, const std::vector<std::int64_t>& fi
       }
     }
     listener.BlockChecked(block.Id, blockFound);
+    if (!blockFound) listener.BlockMissed(text, block.Lines);
   }
   return found;
 }
@@ -109,7 +112,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
   const RunPlan plan = MakeRunPlan(items, replacements);
   const BlockFinder finder(LinesOf(plan.Blocks));
-  listener.RunStarted();
+  listener.RunStarted(static_cast<std::int64_t>(entries.size()));
 
   RunTotals totals;
   totals.FilesTotal = static_cast<std::int64_t>(entries.size());
@@ -118,10 +121,11 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     const FileBytes text = ReadWholeFile(paths.InputFolder + entries[i]);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
     LineMarks marks;
-    totals.BlocksFound += ReplayWalk(plan, finder.FindFirst(text), marks, listener);
+    totals.BlocksFound += ReplayWalk(plan, text, finder.FindFirst(text), marks, listener);
     if (!marks.Empty()) {
       WriteOutput(output ? &*output : nullptr, entries[i], text, plan, marks, options);
       ++totals.FilesUpdated;
+      listener.FileWritten();
     }
     listener.FileFinished();
   }

@@ -14,7 +14,8 @@ struct RunOptions {
   // Leaves Output alone: nothing is emptied or written, yet everything is reported as if it were.
   bool DryRun = false;
   // When set, receives every output file the run writes (or would write, in a dry run) with the
-  // input file's name, its bytes as read, and the output's bytes, before the file's FileFinished.
+  // input file's name, its bytes as read, and the output's bytes, before the file's FileWritten.
+  // The output is then built in memory as a whole, so set it only when the bytes are needed.
   std::function<void(const std::string& name, std::string_view input, std::string_view output)>
       OutputWritten;
 };

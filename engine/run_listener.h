@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "engine/line_list.h"
 
 namespace korvane {
 
@@ -14,19 +17,29 @@ struct RunTotals {
 };
 
 // Told by RunReplacement what happens, in this order: RunStarted once; then for every Input entry
-// FileStarted, zero or more BlockChecked and FileFinished; last RunFinished. When the run fails,
-// the sequence stops where the failure occurred and no later call is made (no RunFinished).
+// FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed), FileWritten
+// when its output was written, and FileFinished; last RunFinished. When the run fails, the
+// sequence stops where the failure occurred and no later call is made (no RunFinished).
 class RunListener {
  public:
   virtual ~RunListener() = default;
 
-  // After Output was emptied, Input listed and both block list files read.
-  virtual void RunStarted() = 0;
+  // After Output was emptied, Input listed and both block list files read; `inputEntries` is the
+  // number of entries listed, the files the run is about to work through.
+  virtual void RunStarted(std::int64_t inputEntries) = 0;
   // After the entry's file was loaded; `number` is its 1-based place in the listing, `name` its
   // name as listed, without any folder.
   virtual void FileStarted(int number, const std::string& name) = 0;
   // Right after each block attempt on the current file, in the order of the attempts.
   virtual void BlockChecked(const std::string& id, bool found) = 0;
+  // Right after the BlockChecked of an attempt that did not find its block: the current file's
+  // bytes as the run read them and the lines it looked for. `input` stays valid until the file's
+  // FileFinished, `blockLines` until the run returns. A listener that does not ask why a block
+  // was missed keeps this default.
+  virtual void BlockMissed(std::string_view /*input*/, const LineList& /*blockLines*/) {}
+  // After the current file's output was written (in a dry run: found to be needed), before its
+  // FileFinished.
+  virtual void FileWritten() {}
   // After the entry's output file was written, or found not to be needed.
   virtual void FileFinished() = 0;
   // After the last FileFinished, or right after RunStarted when Input has no entries.

@@ -27,7 +27,7 @@ RunReport::RunReport(ResultsPane& pane, LanguageCode language, bool details)
       foundWord_(PickBilingual({"found & replaced", "найдено и заменено"}, language_)),
       notFoundWord_(PickBilingual({"not", "нет"}, language_)) {}
 
-void RunReport::RunStarted() {
+void RunReport::RunStarted(std::int64_t /*inputEntries*/) {
   StartSection(fullyUpdated_, kFullyUpdatedHeader, language_);
   StartSection(partiallyUpdated_, kPartiallyUpdatedHeader, language_);
   StartSection(notUpdated_, kNotUpdatedHeader, language_);
@@ -44,6 +44,12 @@ void RunReport::BlockChecked(const std::string& id, bool found) {
   }
   ++blocksTried_;
   if (!found) ++blocksNotFound_;
+}
+
+void RunReport::AddHint(const BilingualText& hint) {
+  if (std::optional<std::string> text = PickBilingual(hint, language_)) {
+    fileLines_.push_back(std::string(kHintIndent) + *text);
+  }
 }
 
 void RunReport::FileFinished() {

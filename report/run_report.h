@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/line_list.h"
 #include "engine/run_listener.h"
@@ -14,16 +15,23 @@
 
 namespace korvane {
 
+// The indent of a hint line, below the 4 of an outcome line.
+inline constexpr std::string_view kHintIndent = "        ";
+
 class RunReport : public RunListener {
  public:
   // `pane` is not owned and must outlive the report; the caller clears it before the run.
   RunReport(ResultsPane& pane, LanguageCode language, bool details);
 
-  void RunStarted() override;
+  void RunStarted(std::int64_t inputEntries) override;
   void FileStarted(int number, const std::string& name) override;
   void BlockChecked(const std::string& id, bool found) override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+
+  // Adds a line under the current file's latest outcome line, kHintIndent and `hint` in the
+  // report's language; nothing for a language without texts.
+  void AddHint(const BilingualText& hint);
 
  private:
   void AddSeparatorBlock();

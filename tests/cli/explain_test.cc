@@ -1,8 +1,10 @@
 #include "cli/explain.h"
 
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
+
 
 namespace korvane {
 namespace {
@@ -66,6 +68,61 @@ TEST(ExplainMiss, SpeaksRussian) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.russian);
     EXPECT_EQ(ExplainMiss(c.file, c.block).Russian, c.russian);
+  }
+}
+
+// The longest run of the block's first lines in the file, the earliest of equal ones, found by
+// trying every start: the rule the indexed search must keep.
+std::string PlainScanHint(const LineList& file, const LineList& block) {
+  std::size_t bestAt = 0, bestLength = 0;
+  for (std::size_t at = 0; at < file.size(); ++at) {
+    std::size_t length = 0;
+    while (length < block.size() && at + length < file.size() &&
+           file[at + length] == block[length]) {
+      ++length;
+    }
+    if (length > bestLength) {
+      bestAt = at;
+      bestLength = length;
+    }
+  }
+  const std::string at = std::to_string(bestAt + 1);
+  // Lines without blanks or capitals compare alike in every near miss, so a whole match is the
+  // first near miss's.
+  if (bestLength == block.size()) {
+    return "would match at line " + at + " if trailing blanks were ignored";
+  }
+  if (bestLength == 0) return "the first line of the block occurs nowhere in the file";
+  const std::string matched = bestLength == 1 ? "line 1 of the block matches at line " + at
+                                              : "lines 1-" + std::to_string(bestLength) +
+                                                    " of the block match at line " + at;
+  const std::string next = std::to_string(bestLength + 1);
+  if (bestAt + bestLength == file.size()) {
+    return matched + "; the file ends before block line " + next;
+  }
+  return matched + "; block line " + next + " differs from line " +
+         std::to_string(bestAt + bestLength + 1);
+}
+
+// Repeated lines from a small alphabet make runs that overlap, restart and repeat.
+TEST(MissExplainer, FindsWhatAPlainScanFinds) {
+  std::mt19937 random(13);
+  auto lines = [&random](std::size_t most) {
+    LineList result(std::uniform_int_distribution<std::size_t>(0, most)(random));
+    for (std::string& line : result) {
+      line = std::string(1, "abc"[std::uniform_int_distribution<int>(0, 2)(random)]);
+    }
+    return result;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const LineList file = lines(30);
+    MissExplainer explainer(file);
+    for (int b = 0; b < 10; ++b) {
+      LineList block = lines(6);
+      if (block.empty()) block.push_back("a");
+      SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(b));
+      EXPECT_EQ(explainer.Explain(block).English, PlainScanHint(file, block));
+    }
   }
 }
 

@@ -39,7 +39,7 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
 
 TEST(JsonReport, ClassifiesFilesAsTheReportDoes) {
   JsonReport report(true);
-  report.RunStarted();
+  report.RunStarted(1);
   const struct {
     const char* name;
     std::vector<bool> found;
@@ -70,7 +70,7 @@ TEST(JsonReport, ClassifiesFilesAsTheReportDoes) {
 
 TEST(JsonReport, AfterAFailureKeepsTheFinishedFilesAndTheError) {
   JsonReport report(false);
-  report.RunStarted();
+  report.RunStarted(1);
   report.FileStarted(1, "done");
   report.FileFinished();
   report.FileStarted(2, "cut off");

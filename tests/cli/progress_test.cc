@@ -1,8 +1,11 @@
 #include "cli/progress.h"
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/engine/recording_listener.h"
 
 namespace korvane {
 namespace {
@@ -35,6 +38,29 @@ TEST(FormatProgressLine, FitsTheTerminal) {
     SCOPED_TRACE(c.name + " in " + std::to_string(c.width));
     EXPECT_EQ(FormatProgressLine(c.done, c.total, c.name, c.width), c.line);
   }
+}
+
+// Every event reaches the report behind the progress line, the extensions' ones too: --explain
+// hears of missed blocks through it whenever standard error is a terminal.
+TEST(ProgressListener, PassesEveryCallOn) {
+  test::RecordingListener inner;
+  std::FILE* terminal = std::tmpfile();
+  ASSERT_NE(terminal, nullptr);
+  {
+    ProgressListener progress(inner, terminal, false);
+    progress.RunStarted(2);
+    progress.FileStarted(1, "f.txt");
+    progress.BlockChecked("1", false);
+    progress.BlockMissed("a\n", {"b"});
+    progress.FileWritten();
+    progress.FileFinished();
+    progress.RunFinished(RunTotals{1, 2, 0, 1});
+  }
+  std::fclose(terminal);
+  EXPECT_EQ(inner.Transcript(),
+            "RunStarted\nFileStarted 1 f.txt\nBlockChecked 1 not found\nFileFinished\n"
+            "RunFinished updated=1 files=2 found=0 total=1\n");
+  EXPECT_EQ(inner.Deliveries(), "InputEntries 2\nBlockMissed in 2 bytes [a\n]: [b]\nFileWritten\n");
 }
 
 }  // namespace

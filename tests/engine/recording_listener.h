@@ -1,8 +1,12 @@
 // A RunListener that writes every call as one line of text, so a test compares a whole run's
-// transcript at once and a failure shows exactly where the sequence went wrong.
+// transcript at once and a failure shows exactly where the sequence went wrong. What the run
+// delivers to extensions (the count of Input entries, the blocks missed with the file's bytes,
+// the files written) goes to a second text, so the transcript stays about the report's calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/run_listener.h"
 
@@ -12,14 +16,26 @@ class RecordingListener : public RunListener {
  public:
   // Every call so far, one per line, each line ended by "\n".
   const std::string& Transcript() const { return transcript_; }
+  // Every delivery so far, one per line, each line ended by "\n".
+  const std::string& Deliveries() const { return deliveries_; }
 
-  void RunStarted() override { transcript_ += "RunStarted\n"; }
+  void RunStarted(std::int64_t inputEntries) override {
+    transcript_ += "RunStarted\n";
+    deliveries_ += "InputEntries " + std::to_string(inputEntries) + "\n";
+  }
   void FileStarted(int number, const std::string& name) override {
     transcript_ += "FileStarted " + std::to_string(number) + " " + name + "\n";
   }
   void BlockChecked(const std::string& id, bool found) override {
     transcript_ += "BlockChecked " + id + (found ? " found\n" : " not found\n");
   }
+  void BlockMissed(std::string_view input, const LineList& blockLines) override {
+    deliveries_ += "BlockMissed in " + std::to_string(input.size()) + " bytes [" +
+                   std::string(input.substr(0, 20)) + "]:";
+    for (const std::string& line : blockLines) deliveries_ += " [" + line + "]";
+    deliveries_ += "\n";
+  }
+  void FileWritten() override { deliveries_ += "FileWritten\n"; }
   void FileFinished() override { transcript_ += "FileFinished\n"; }
   void RunFinished(const RunTotals& totals) override {
     transcript_ += "RunFinished updated=" + std::to_string(totals.FilesUpdated) +
@@ -30,6 +46,7 @@ class RecordingListener : public RunListener {
 
  private:
   std::string transcript_;
+  std::string deliveries_;
 };
 
 }  // namespace korvane::test

@@ -168,6 +168,25 @@ const OneFileCase kOneFileCases[] = {
      Crlf({"R1", "b", "c"})},
 };
 
+// What the run hands its extensions: the number of entries before any file, each missed block's
+// lines with the file's bytes as read, and each file written, in a dry run too.
+TEST(Run, DeliversTheEntriesTheMissedBlocksAndTheFilesWritten) {
+  for (const bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
+                          Block("1", {"a"}) + Block("2", {"y", "z"})},
+                         {"Replacement/Replacement.txt", Block("1", {"A"})},
+                         {"Input/f.txt", "x\na\n"},
+                         {"Output/", ""}});
+    test::RecordingListener listener;
+    RunReplacement(workspace.Folder(), listener, RunOptions{.DryRun = dryRun, .OutputWritten = {}});
+    EXPECT_EQ(listener.Deliveries(),
+              "InputEntries 1\n"
+              "BlockMissed in 4 bytes [x\na\n]: [y] [z]\n"
+              "FileWritten\n");
+  }
+}
+
 class RunOneFile : public ::testing::TestWithParam<OneFileCase> {};
 
 TEST_P(RunOneFile, ReportsTheWalkAndWritesTheOutput) {

@@ -24,7 +24,7 @@ Transcript Report(const LanguageCode& language, bool details, const std::vector<
                   const RunTotals& totals) {
   RecordingPane pane;
   RunReport report(pane, language, details);
-  report.RunStarted();
+  report.RunStarted(1);
   int number = 0;
   for (const FileRun& file : files) {
     report.FileStarted(++number, file.name);
@@ -159,7 +159,7 @@ TEST(RunReport, PassesNamesAndIdsThroughAsBytes) {
 TEST(RunReport, WritesAFileOnlyWhenItIsFinished) {
   RecordingPane pane;
   RunReport report(pane, "EN", true);
-  report.RunStarted();
+  report.RunStarted(1);
   report.FileStarted(1, "a.txt");
   report.BlockChecked("1", true);
   EXPECT_TRUE(pane.Lines().empty());

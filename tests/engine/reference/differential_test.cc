@@ -42,7 +42,7 @@ Outcome RunOnce(const fs::path& workspace, Run run) {
   } catch (const std::exception& error) {
     outcome.error = error.what();
   }
-  outcome.transcript = listener.Transcript();
+  outcome.transcript = listener.Transcript() + listener.Deliveries();
   for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
     outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
   }

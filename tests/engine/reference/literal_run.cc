@@ -1,6 +1,7 @@
 #include "tests/engine/reference/literal_run.h"
 
 #include "engine/block_list.h"
+#include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/workspace.h"
 #include "tests/engine/reference/literal_matching.h"
@@ -10,8 +11,8 @@ namespace {
 
 // Tries the blocks of `items` on one file in the walk's order and tells `listener` each outcome.
 // Returns the number of attempts that found their block.
-std::int64_t WalkBlocks(const BlockList& items, const LineList& fileLines, MarkerList& markers,
-               RunListener& listener) {
+std::int64_t WalkBlocks(const BlockList& items, std::string_view fileBytes,
+                        const LineList& fileLines, MarkerList& markers, RunListener& listener) {
   std::int64_t found = 0;
   std::string id;
   LineList blockLines;
@@ -23,6 +24,7 @@ std::int64_t WalkBlocks(const BlockList& items, const LineList& fileLines, Marke
     const bool blockFound = MatchBlock(fileLines, markers, blockLines, id);
     if (blockFound) ++found;
     listener.BlockChecked(id, blockFound);
+    if (!blockFound) listener.BlockMissed(fileBytes, blockLines);
   }
   return found;
 }
@@ -39,19 +41,20 @@ void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& li
   LoadBlockList(paths.ItemsFile, items);
   BlockList replacements;
   const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
-  listener.RunStarted();
+  listener.RunStarted(static_cast<std::int64_t>(entries.size()));
 
   RunTotals totals;
   totals.FilesTotal = static_cast<std::int64_t>(entries.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
-  LineList fileLines;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    LoadLines(paths.InputFolder + entries[i], fileLines);
+    const FileBytes fileBytes = ReadWholeFile(paths.InputFolder + entries[i]);
+    const LineList fileLines = SplitLines(fileBytes);
     MarkerList markers = MakeMarkerList(fileLines);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
-    totals.BlocksFound += WalkBlocks(items, fileLines, markers, listener);
+    totals.BlocksFound += WalkBlocks(items, fileBytes, fileLines, markers, listener);
     if (WriteOutputFile(paths.OutputFolder + entries[i], fileLines, markers, replacements)) {
       ++totals.FilesUpdated;
+      listener.FileWritten();
     }
     listener.FileFinished();
   }
