@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "report/file_update.h"
+
 namespace korvane {
 namespace {
 
@@ -107,7 +109,7 @@ std::string JsonReport::Document(const std::optional<std::string>& error) const 
     entry["number"] = file.number;
     PutString(entry, "name", file.name);
     Json blocks = Json::array();
-    std::size_t notFound = 0;
+    std::int64_t notFound = 0;
     for (const auto& [id, found] : file.blocks) {
       Json block = Json::object();
       PutString(block, "id", id);
@@ -118,10 +120,11 @@ std::string JsonReport::Document(const std::optional<std::string>& error) const 
     entry["blocks"] = std::move(blocks);
     entry["written"] = file.written;
     files.push_back(std::move(entry));
-    // As the report's sections: a file without any block tried counts as fully updated.
-    Json& section = notFound == 0                    ? fully
-                    : notFound == file.blocks.size() ? notUpdated
-                                                     : partially;
+    const FileUpdate update =
+        ClassifyFileUpdate(static_cast<std::int64_t>(file.blocks.size()), notFound);
+    Json& section = update == FileUpdate::Fully       ? fully
+                    : update == FileUpdate::Partially ? partially
+                                                      : notUpdated;
     section.push_back(file.number);
   }
   document["files"] = std::move(files);

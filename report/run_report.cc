@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "report/file_update.h"
+
 namespace korvane {
 namespace {
 
@@ -58,9 +60,10 @@ void RunReport::FileFinished() {
     pane_.AddLine(line);
   }
   if (details_) {
-    LineList& section = blocksNotFound_ == 0             ? fullyUpdated_
-                        : blocksNotFound_ == blocksTried_ ? notUpdated_
-                                                          : partiallyUpdated_;
+    const FileUpdate update = ClassifyFileUpdate(blocksTried_, blocksNotFound_);
+    LineList& section = update == FileUpdate::Fully       ? fullyUpdated_
+                        : update == FileUpdate::Partially ? partiallyUpdated_
+                                                          : notUpdated_;
     section.push_back(fileLines_.front());
   }
   fileLines_.clear();

@@ -95,6 +95,32 @@ TEST(RunReport, OtherLanguageShowsOnlyTheNumberedFileLines) {
   }
 }
 
+// A hint goes under the outcome line it explains, in the report's language, and a language
+// without texts shows none.
+TEST(RunReport, WritesAHintUnderTheLatestOutcomeLine) {
+  const BilingualText hint{"why", "почему"};
+  const struct {
+    LanguageCode language;
+    Transcript lines;
+  } cases[] = {
+      {"EN", {"P|1. a.txt", "P|    1 - not", "P|        why", "P|    2 - found & replaced"}},
+      {"RU", {"P|1. a.txt", "P|    1 - нет", "P|        почему", "P|    2 - найдено и заменено"}},
+      {"de", {"P|1. a.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    RecordingPane pane;
+    RunReport report(pane, c.language, false);
+    report.RunStarted(1);
+    report.FileStarted(1, "a.txt");
+    report.BlockChecked("1", false);
+    report.AddHint(hint);
+    report.BlockChecked("2", true);
+    report.FileFinished();
+    EXPECT_EQ(pane.Lines(), c.lines);
+  }
+}
+
 TEST(RunReport, EmptyInputGivesExactlyTheTotalsBlock) {
   const Transcript expected{"P|", "P|---", "P|",
                             "B|0 of 0 files were updated", "B|0 of 0 texts were found and replaced",
