@@ -246,17 +246,8 @@ BilingualText ExplainMiss(const LineList& fileLines, const LineList& block) {
 }
 
 ExplainingReport::ExplainingReport(ResultsPane& pane, LanguageCode language, bool details)
-    : report_(pane, language, details), hasTexts_(PickBilingual({"", ""}, language).has_value()) {}
-
-void ExplainingReport::RunStarted(std::int64_t inputEntries) { report_.RunStarted(inputEntries); }
-
-void ExplainingReport::FileStarted(int number, const std::string& name) {
-  report_.FileStarted(number, name);
-}
-
-void ExplainingReport::BlockChecked(const std::string& id, bool found) {
-  report_.BlockChecked(id, found);
-}
+    : RunReport(pane, language, details),
+      hasTexts_(PickBilingual({"", ""}, language).has_value()) {}
 
 void ExplainingReport::BlockMissed(std::string_view input, const LineList& blockLines) {
   if (!hasTexts_) return;
@@ -264,17 +255,13 @@ void ExplainingReport::BlockMissed(std::string_view input, const LineList& block
     fileLines_ = SplitLines(input);
     explainer_.emplace(fileLines_);
   }
-  report_.AddHint(explainer_->Explain(blockLines));
+  AddHint(explainer_->Explain(blockLines));
 }
 
-void ExplainingReport::FileWritten() { report_.FileWritten(); }
-
 void ExplainingReport::FileFinished() {
-  report_.FileFinished();
+  RunReport::FileFinished();
   explainer_.reset();
   fileLines_.clear();
 }
-
-void ExplainingReport::RunFinished(const RunTotals& totals) { report_.RunFinished(totals); }
 
 }  // namespace korvane

@@ -1,8 +1,7 @@
 // --explain: why a block was not found in a file, as a hint line under the block's "not" line.
-// ExplainingReport owns a RunReport and adds one hint after every such line.
+// ExplainingReport is a RunReport that adds one hint after every such line.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,21 +47,15 @@ class MissExplainer {
 // A RunReport with hints: after every "not" outcome line of a file, one hint line (ExplainMiss
 // in the report's language, see RunReport::AddHint), built from the file's bytes and the block's
 // lines as the run delivers them with BlockMissed.
-class ExplainingReport : public RunListener {
+class ExplainingReport : public RunReport {
  public:
   // `pane` is not owned and must outlive the report.
   ExplainingReport(ResultsPane& pane, LanguageCode language, bool details);
 
-  void RunStarted(std::int64_t inputEntries) override;
-  void FileStarted(int number, const std::string& name) override;
-  void BlockChecked(const std::string& id, bool found) override;
   void BlockMissed(std::string_view input, const LineList& blockLines) override;
-  void FileWritten() override;
   void FileFinished() override;
-  void RunFinished(const RunTotals& totals) override;
 
  private:
-  RunReport report_;
   const bool hasTexts_;  // whether the language has texts, so hints are shown at all
   LineList fileLines_;   // of the current file, once a block was missed in it
   std::optional<MissExplainer> explainer_;
