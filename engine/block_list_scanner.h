@@ -37,10 +37,9 @@ class BlockListScanner {
   // Sets `line` to the next line and returns true, or returns false at the end of the bytes.
   bool Next(Line& line);
 
-  // The id of the block the last line opened, belongs to or closed.
+  // The id of the block the last line opened, belongs to or closed. A block that the end of the
+  // bytes leaves open has no End line.
   const std::string& Id() const { return id_; }
-  // Whether a block is open after the last line; at the end, that the last block has no end marker.
-  bool InBlock() const { return inBlock_; }
 
  private:
   LineScanner lines_;

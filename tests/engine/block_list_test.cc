@@ -17,8 +17,7 @@ using test::Crlf;
 using test::TempFolder;
 
 // What the scanner says of every line: its number, kind, the id of its block for the lines of a
-// block, and "marker" for a marker line a block takes as its own; then whether a block is open at
-// the end.
+// block, and "marker" for a marker line a block takes as its own.
 std::string ScanTranscript(std::string_view bytes) {
   using Kind = BlockListScanner::LineKind;
   std::string transcript;
@@ -35,7 +34,7 @@ std::string ScanTranscript(std::string_view bytes) {
     if (line.MarkerInBlock) transcript += " marker";
     transcript += " [" + std::string(line.Text) + "]\n";
   }
-  return transcript + (scanner.InBlock() ? "open at the end\n" : "");
+  return transcript;
 }
 
 struct ScanCase {
@@ -59,9 +58,9 @@ const ScanCase kScanCases[] = {
      "3 line 1 marker [UPDATE_END_2]\n"
      "4 end 1 [UPDATE_END_12]\n5 stray-end [UPDATE_END_1]\n"},
     {"NoEndMarker", "UPDATE_BEGIN_a_b\rx\r\r",
-     "1 begin b [UPDATE_BEGIN_a_b]\n2 line b [x]\n3 line b []\nopen at the end\n"},
+     "1 begin b [UPDATE_BEGIN_a_b]\n2 line b [x]\n3 line b []\n"},
     {"NulIsAnOrdinaryByte", std::string("UPDATE_BEGIN_1\n\0a\n", 18),
-     "1 begin 1 [UPDATE_BEGIN_1]\n2 line 1 [" + std::string(1, '\0') + "a]\nopen at the end\n"},
+     "1 begin 1 [UPDATE_BEGIN_1]\n2 line 1 [" + std::string(1, '\0') + "a]\n"},
 };
 
 class BlockListScannerTable : public ::testing::TestWithParam<ScanCase> {};
