@@ -22,6 +22,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
+#include "cli/terminal_text.h"
 #include "cli/unified_diff.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
@@ -60,10 +61,11 @@ bool TakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
 #endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
-// when they end up in one place.
+// when they end up in one place. A message names files and values that may hold anything: on a
+// terminal it is shown as VisibleText writes it.
 void ReportError(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
   std::fflush(stderr);
 }
 
@@ -115,7 +117,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     ListFolder(MakeWorkspacePaths(workspace).InputFolder, "*.*", entries);
     progress = std::make_unique<ProgressListener>(*report, stderr,
                                                   static_cast<std::int64_t>(entries.size()),
-                                                  IsTerminal(stdout));
+                                                  IsTerminal(stdout), TakesEscapes(stderr));
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
@@ -165,7 +167,7 @@ int CheckWorkspace(const RunnerOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(WorkspaceOf(options));
   const LineList findings =
       CheckBlockFiles(ReadWholeFile(paths.ItemsFile), ReadWholeFile(paths.ReplacementFile));
-  StdoutPane pane(stdout, false);
+  StdoutPane pane(stdout, false, IsTerminal(stdout));
   for (const std::string& finding : findings) pane.AddLine(finding);
   if (findings.empty()) pane.AddLine("No findings");
   pane.Finish();
@@ -188,8 +190,9 @@ int RunnerMain(int argc, char** argv) {
   try {
     options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
   } catch (const UsageError& error) {
+    const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
     std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
-                 error.what(), kUsageLine);
+                 message.c_str(), kUsageLine);
     return 2;
   }
   if (options.Help) {
@@ -202,7 +205,8 @@ int RunnerMain(int argc, char** argv) {
   }
 
   if (options.Json) return RunWorkspaceAsJson(options);
-  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")));
+  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
+                  IsTerminal(stdout));
   try {
     if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);
