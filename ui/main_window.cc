@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -38,6 +39,7 @@ namespace {
 constexpr int kClientWidth = 507;
 constexpr int kClientHeight = 417;
 constexpr int kPanelHeight = 49;
+constexpr int kPaneGap = 6;  // between the pane's bottom edge and the panel, as designed
 
 constexpr int kEnglishItem = 0;
 constexpr int kRussianItem = 1;
@@ -81,6 +83,20 @@ QComboBox* NewEditableComboBox(QWidget* parent) {
 
 void Name(QWidget& widget, const char* name) { widget.setObjectName(QString::fromLatin1(name)); }
 
+// The window as designed where the screen's free area has room for it, else as large as that
+// area allows; centred on it, with its frame, title bar included, wholly on it.
+void FitInto(QWidget& window, const QRect& available) {
+  // Before a window is first shown its frame is not known yet: room is left for a title bar and
+  // borders as wide as desktops draw them.
+  const QMargins frame(8, 32, 8, 8);
+  const QSize client =
+      QSize(kClientWidth, kClientHeight).boundedTo(available.size().shrunkBy(frame));
+  window.resize(client);
+  QRect outer(QPoint(), client.grownBy(frame));
+  outer.moveCenter(available.center());
+  window.move(std::max(outer.left(), available.left()), std::max(outer.top(), available.top()));
+}
+
 }  // namespace
 
 TfKorvane::TfKorvane(MessageBoxes& boxes, WindowFiles files, QWidget* parent)
@@ -116,7 +132,7 @@ void TfKorvane::SetUpControls() {
   setPalette(buttonFace);
   resize(kClientWidth, kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    FitInto(*this, screen->availableGeometry());
   }
 
   Name(*lResults, "lResults");
@@ -307,6 +323,11 @@ void TfKorvane::keyPressEvent(QKeyEvent* event) {
 void TfKorvane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+  // The pane keeps its designed size while the window has room for it; in a smaller window it
+  // ends where the window and the panel leave room, so its scroll bars never go out of sight.
+  const QRect pane(8, 27, 491, 335);
+  reMemo->resize(std::min(pane.width(), width() - 2 * pane.left()),
+                 std::min(pane.height(), height() - kPanelHeight - kPaneGap - pane.top()));
 }
 
 bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {
