@@ -16,12 +16,13 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QTextLine>
 
 #include "report/results_pane.h"
 
-class QTextLayout;
-
 namespace korvane {
+
+class ShownLine;
 
 // A place in the pane's text, between two characters. Line runs from 0 to LineCount(): the pane's
 // text ends with a line break, and the empty line after it is where the caret stands after a run.
@@ -113,17 +114,26 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
 
   qsizetype LineLength(qsizetype line) const;
   QStringView LineView(qsizetype line) const;
-  // The line laid out in its font, kept for the lines lately shown. The reference holds until the
-  // next call.
-  const QTextLayout& LayoutOf(qsizetype line) const;
+  // The line laid out in its font, kept for the lines lately shown; for a line too long to lay
+  // out whole, the stretch of it around `column`, or at `x` pixels from its start. The reference
+  // holds until the next call.
+  const ShownLine& ShownAt(qsizetype line, qsizetype column) const;
+  const ShownLine& ShownAtX(qsizetype line, qreal x) const;
+  qsizetype ColumnAtX(qsizetype line, qreal x, QTextLine::CursorPosition position) const;
+  // For a long line: pixels from its start to every kStretch-th column, as estimated.
+  const std::vector<qreal>& StretchStarts(qsizetype line) const;
+  // The horizontal scroll position in pixels; the bar counts in units of horizontalUnit_.
+  qreal HorizontalOffset() const;
+  void SetHorizontalOffset(qreal pixels);
   int FullyVisibleLines() const;
   qreal CaretX() const;  // from the left edge of the text, in pixels
 
   void ReadFontMetrics();
   // Sets both scroll bars' ranges from the lines held and the widest line known.
   void UpdateScrollBars();
-  // Widens the horizontal range if `line`, laid out, turns out wider than estimated.
-  void NoteExactWidth(qsizetype line);
+  // Widens the horizontal range if `line`, laid out, turns out wider than estimated; `shown` is
+  // the line, or a stretch of it, laid out (only its last stretch tells its width).
+  void NoteExactWidth(qsizetype line, const ShownLine& shown);
   void EnsureCaretVisible();
   void MoveCaret(Motion motion, bool extend);
   void SetSelection(TextPosition anchor, TextPosition caret);
@@ -156,7 +166,10 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   std::unique_ptr<WidthEstimate> widths_;
   qreal widest_ = 0;  // the widest line's width as far as known; never less than any line shown
 
-  mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+  qreal horizontalUnit_ = 1;  // pixels per unit of the horizontal bar, more only for huge lines
+
+  mutable std::unordered_map<qsizetype, std::unique_ptr<ShownLine>> layouts_;
+  mutable std::unordered_map<qsizetype, std::vector<qreal>> stretchStarts_;
 
   bool linesAdded_ = false;
   bool flushPosted_ = false;
