@@ -71,6 +71,27 @@ void AppendEscape(std::string& out, const Character& c) {
   out += buffer;
 }
 
+bool IsHexDigits(std::string_view text, std::size_t count) {
+  if (text.size() < count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a backslash before `rest` (the text after it, as yet unwritten) would be read as the
+// start of an escape: a backslash there as it is or as the start of an escape, or "x" and two
+// hex digits, "u" and four, "U" and eight.
+bool ReadsAsEscape(std::string_view rest) {
+  if (rest.empty()) return false;
+  if (rest[0] == '\\' || NeedsEscape(CharacterAt(rest))) return true;
+  const std::size_t digits = rest[0] == 'x' ? 2 : rest[0] == 'u' ? 4 : rest[0] == 'U' ? 8 : 0;
+  return digits > 0 && IsHexDigits(rest.substr(1), digits);
+}
+
 // Printable ASCII without a backslash: the whole of most lines, which stay as they are.
 bool IsPlain(std::string_view bytes) {
   for (const char byte : bytes) {
@@ -98,15 +119,7 @@ std::string VisibleText(std::string_view bytes) {
     if (NeedsEscape(c)) {
       AppendEscape(out, c);
     } else if (c.Code == '\\') {
-      // Doubled only where a reader could take it for the start of an escape.
-      const std::size_t next = at + 1;
-      bool doubled = false;
-      if (next < bytes.size()) {
-        const Character after = CharacterAt(bytes.substr(next));
-        doubled = NeedsEscape(after) || after.Code == '\\' || after.Code == 'x' ||
-                  after.Code == 'u' || after.Code == 'U';
-      }
-      out += doubled ? "\\\\" : "\\";
+      out += ReadsAsEscape(bytes.substr(at + 1)) ? "\\\\" : "\\";
     } else {
       out.append(bytes.substr(at, static_cast<std::size_t>(c.Length)));
     }

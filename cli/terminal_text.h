@@ -11,9 +11,11 @@ namespace korvane {
 // what shows is unambiguous: every C0 control (tab included) and DEL as \x followed by two hex
 // digits ("\x1b"), every byte that is not part of well-formed UTF-8 the same way ("\xff"), C1
 // controls and invisible format characters (IsInvisibleFormat) as \u with four hex digits
-// ("\u202e", "\u0085"), or \U with eight beyond U+FFFF ("\U000e0041"). A backslash stays single
-// unless what follows it would then read as an escape (another backslash, an escape, or "x", "u"
-// or "U"): then it is doubled. Everything else, UTF-8 text included, is kept as it is.
+// ("\u202e", "\u0085"), or \U with eight beyond U+FFFF ("\U000e0041"). A reader takes "\\" for
+// one backslash and a backslash before anything but those escapes for itself, so a backslash is
+// doubled only where what follows it would read as an escape (another backslash, an escape, or
+// "x", "u" or "U" with two, four or eight hex digits): "a\x1b" becomes "a\\x1b", while
+// "C:\Users\x" stays. Everything else, UTF-8 text included, is kept as it is.
 std::string VisibleText(std::string_view bytes);
 
 // The columns that `text` takes on a terminal: a character of a wide script takes 2, a

@@ -31,6 +31,9 @@ TEST(VisibleText, WritesOutWhatATerminalWouldActOnOrHide) {
       {"line\xe2\x80\xa8sep", "line\\u2028sep"},
       // A backslash is doubled only where it could be read as the start of an escape.
       {"C:\\Work\\Input\\a.txt", "C:\\Work\\Input\\a.txt"},
+      {"C:\\Users\\x\\u\\Uber", "C:\\Users\\x\\u\\Uber"},
+      {"a\\x1", "a\\x1"},
+      {"a\\U0001f600", "a\\\\U0001f600"},
       {"a\\x1b", "a\\\\x1b"},
       {"a\\u202e", "a\\\\u202e"},
       {"a\\\\b", "a\\\\\\b"},
