@@ -39,7 +39,8 @@ namespace {
 constexpr int kClientWidth = 507;
 constexpr int kClientHeight = 417;
 constexpr int kPanelHeight = 49;
-constexpr int kPaneGap = 6;  // between the pane's bottom edge and the panel, as designed
+constexpr QRect kPane(8, 27, 491, 335);  // the results pane as designed
+constexpr int kPaneGap = 6;               // between the pane's bottom edge and the panel
 
 constexpr int kEnglishItem = 0;
 constexpr int kRussianItem = 1;
@@ -173,7 +174,7 @@ void TfKorvane::SetUpControls() {
   lbResults->setFocusPolicy(Qt::NoFocus);
 
   Name(*reMemo, "reMemo");
-  reMemo->setGeometry(8, 27, 491, 335);
+  reMemo->setGeometry(kPane);
 
   Name(*bSettings, "bSettings");
   bSettings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -325,9 +326,8 @@ void TfKorvane::resizeEvent(QResizeEvent* event) {
   Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
   // The pane keeps its designed size while the window has room for it; in a smaller window it
   // ends where the window and the panel leave room, so its scroll bars never go out of sight.
-  const QRect pane(8, 27, 491, 335);
-  reMemo->resize(std::min(pane.width(), width() - 2 * pane.left()),
-                 std::min(pane.height(), height() - kPanelHeight - kPaneGap - pane.top()));
+  reMemo->resize(std::min(kPane.width(), width() - 2 * kPane.left()),
+                 std::min(kPane.height(), height() - kPanelHeight - kPaneGap - kPane.top()));
 }
 
 bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {

@@ -16,7 +16,8 @@ TEST(VisibleText, WritesOutWhatATerminalWouldActOnOrHide) {
       {"plain name.txt", "plain name.txt"},
       {"файл 文件 שלום.txt", "файл 文件 שלום.txt"},
       // The name that moved the cursor up, cleared a line and forged an outcome.
-      {"z\x1b[1A\x1b[2K\r    1 - found & replaced", "z\\x1b[1A\\x1b[2K\\x0d    1 - found & replaced"},
+      {"z\x1b[1A\x1b[2K\r    1 - found & replaced",
+       "z\\x1b[1A\\x1b[2K\\x0d    1 - found & replaced"},
       {"a\tb\nc\x7f\x01", "a\\x09b\\x0ac\\x7f\\x01"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       // C1 controls written as UTF-8, and bytes that are not UTF-8 at all.

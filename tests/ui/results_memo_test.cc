@@ -531,8 +531,9 @@ class ResultsMemoTest : public QObject {
     // " - not" ends the line in view: "n" and "o" are where the text says.
     const QFontMetricsF metrics(pane.font());
     const qreal end = right - 1;
-    QCOMPARE(pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("ot")), middle)),
-             (TextPosition{1, length - 2}));
+    QCOMPARE(
+        pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("ot")), middle)),
+        (TextPosition{1, length - 2}));
     QCOMPARE(pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("- not")),
                                      middle)),
              (TextPosition{1, length - 5}));
