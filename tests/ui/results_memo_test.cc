@@ -511,6 +511,25 @@ class ResultsMemoTest : public QObject {
     QCOMPARE(pane.SelectedText(), line + u'\n');
   }
 
+  // The marks that set a name apart are not places of their own: Right and Left step over the
+  // line one column at a time.
+  void theCaretStepsThroughANameByColumns() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(400, 100)));
+    const QString line = QStringLiteral(u"    \u202eab - not");
+    pane.AddLine(line.toStdString());
+    pane.MoveToTop();
+    pane.setFocus();
+    for (int column = 1; column <= line.size(); ++column) {
+      QTest::keyClick(&pane, Qt::Key_Right);
+      QCOMPARE(pane.Caret(), (TextPosition{0, column}));
+    }
+    for (int column = line.size() - 1; column >= 0; --column) {
+      QTest::keyClick(&pane, Qt::Key_Left);
+      QCOMPARE(pane.Caret(), (TextPosition{0, column}));
+    }
+  }
+
   // A block id of five million characters, wider than Qt's text layout can measure: the pane
   // reaches the end of the line, draws it and shows the caret there.
   void aVeryLongLineCanBeScrolledToItsEnd() {
