@@ -53,9 +53,11 @@ Character CharacterAt(std::string_view text) {
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-// Whether the character is written as an escape rather than as itself.
+// Whether the character is written as an escape rather than as itself. A stray byte from 0x80 to
+// 0x9F is a C1 control to a terminal that takes 8-bit codes; the other stray bytes are letters of
+// an 8-bit code page (Windows-1251 names on a Windows console) and go as they are.
 bool NeedsEscape(const Character& c) {
-  if (!c.Valid) return true;
+  if (!c.Valid) return IsControl(c.Code);
   return IsControl(c.Code) || IsInvisibleFormat(c.Code);
 }
 

@@ -9,8 +9,9 @@ namespace korvane {
 
 // `bytes` with everything a terminal would act on or hide written out as an escape, so that
 // what shows is unambiguous: every C0 control (tab included) and DEL as \x followed by two hex
-// digits ("\x1b"), every byte that is not part of well-formed UTF-8 the same way ("\xff"), C1
-// controls and invisible format characters (IsInvisibleFormat) as \u with four hex digits
+// digits ("\x1b"), a byte from 0x80 to 0x9F that is not part of well-formed UTF-8 the same way
+// ("\x9b"; other such bytes, as in Windows-1251 names, stay as they are), C1 controls written
+// in UTF-8 and invisible format characters (IsInvisibleFormat) as \u with four hex digits
 // ("\u202e", "\u0085"), or \U with eight beyond U+FFFF ("\U000e0041"). A reader takes "\\" for
 // one backslash and a backslash before anything but those escapes for itself, so a backslash is
 // doubled only where what follows it would read as an escape (another backslash, an escape, or

@@ -22,8 +22,10 @@ TEST(VisibleText, WritesOutWhatATerminalWouldActOnOrHide) {
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       // C1 controls written as UTF-8, and bytes that are not UTF-8 at all.
       {"\xc2\x9b" "2J", "\\u009b2J"},
-      {"\x9b" "2J \xff\xc3", "\\x9b2J \\xff\\xc3"},
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate is not well-formed
+      // Stray bytes: C1 controls to an 8-bit terminal are escaped, Windows-1251 letters are not.
+      {"\x9b" "2J \xff\xc3", "\\x9b2J \xff\xc3"},
+      {"\xcf\xf0\xe8\xec\xe5\xf0.txt", "\xcf\xf0\xe8\xec\xe5\xf0.txt"},
+      {"\xed\xa0\x80", "\xed\xa0\\x80"},  // a surrogate is not well-formed
       // Bidi controls, zero-width characters and tags.
       {"\xe2\x80\xae" "txt.exe", "\\u202etxt.exe"},
       {"\xe2\x81\xa6" "a" "\xe2\x81\xa9", "\\u2066a\\u2069"},
