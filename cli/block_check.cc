@@ -100,6 +100,9 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const std::stri
   }
   for (const int line : scan.StrayEndLines)
     findings.Add(fileOrder, line, "this end marker closes no block");
+  // Usually the sign of a file saved as UTF-16, or of binary bytes pasted in by mistake.
+  for (const int line : scan.NulLines)
+    findings.Add(fileOrder, line, "line holds a NUL byte, which must match byte for byte too");
   for (const MarkerInBlock& marker : scan.MarkersInBlocks) {
     const ScannedBlock& block = scan.Blocks[marker.Block];
     findings.Add(fileOrder, marker.Line,
@@ -119,6 +122,7 @@ BlockFileScan ScanBlockFile(std::string_view bytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const int number = static_cast<int>(i + 1);
+    if (line.find('\0') != std::string::npos) scan.NulLines.push_back(number);
     if (open == kNoBlock) {
       if (line.find(kBeginMarker) != std::string::npos) {
         open = scan.Blocks.size();

@@ -31,6 +31,7 @@ struct BlockFileScan {
   std::vector<ScannedBlock> Blocks;
   std::vector<int> StrayEndLines;  // end marker lines outside every block, which are skipped
   std::vector<MarkerInBlock> MarkersInBlocks;
+  std::vector<int> NulLines;  // lines holding a NUL byte, inside blocks or not
 };
 
 // Reads the blocks of a block list file's bytes by the rules of LoadBlockList: the bytes split

@@ -1,6 +1,7 @@
 #include "cli/progress.h"
 
 #include "cli/terminal_text.h"
+#include <algorithm>
 
 #ifdef _WIN32
 #include <io.h>
@@ -38,7 +39,9 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
                                int width) {
   std::string line;
   if (width >= kNarrowest) {
-    const std::int64_t filled = total > 0 ? done * kBarCells / total : 0;
+    // Input may gain files while the run lists and reads it, so done can pass total.
+    const std::int64_t filled =
+        total > 0 ? std::clamp<std::int64_t>(done * kBarCells / total, 0, kBarCells) : 0;
     line += '[';
     line.append(static_cast<std::size_t>(filled), '#');
     line.append(static_cast<std::size_t>(kBarCells - filled), '.');

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -20,6 +22,7 @@
 #include "cli/explain.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
+#include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
 #include "cli/terminal_text.h"
@@ -54,10 +57,19 @@ bool TakesEscapes(std::FILE* stream) {
   return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0 &&
          ::SetConsoleMode(ConsoleOf(stream), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
+
+// From here on `stream` writes its bytes as they are: a patch must keep each line's own ending,
+// and a text stream on Windows would turn every LF into CR LF.
+void WriteBytesAsTheyAre(std::FILE* stream) {
+  std::fflush(stream);
+  ::_setmode(::_fileno(stream), _O_BINARY);
+}
 #else
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 bool TakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
+
+void WriteBytesAsTheyAre(std::FILE*) {}
 #endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
@@ -67,6 +79,21 @@ void ReportError(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
   std::fflush(stderr);
+}
+
+// Prints `text` on standard output and returns the exit status: 1 when it could not be written
+// whole, with the reason on standard error.
+int PrintText(std::string_view text) {
+  StdoutPane pane(stdout, false);
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  pane.AddLine(std::string(text));
+  try {
+    pane.Finish();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+  return 0;
 }
 
 std::string WorkspaceOf(const RunnerOptions& options) {
@@ -89,26 +116,32 @@ ReportChoice ChooseReport(const RunnerOptions& options, const std::string& works
 }
 
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
-// --diff prints the diff of every output file after the report.
+// --diff prints the diff of every output file after the report: a patch, or on a terminal the
+// readable view.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
   const auto [language, details] = ChooseReport(options, workspace);
 
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
-  LineList diffs;
+  std::vector<std::string> diffs;  // one text per file, every line ended by LF
+  const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
+  // Report lines that precede a patch must not hand it lines of a file name's making.
+  PatchSafePane patchSafePane(pane);
+  ResultsPane& reportPane = options.Diff && view == DiffView::Patch
+                                ? static_cast<ResultsPane&>(patchSafePane)
+                                : pane;
   if (options.Diff) {
-    runOptions.OutputWritten = [&diffs](const std::string& name, std::string_view input,
-                                        std::string_view output) {
-      const LineList diff = UnifiedFileDiff(name, input, output);
-      diffs.insert(diffs.end(), diff.begin(), diff.end());
+    runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
+                                              std::string_view output) {
+      diffs.push_back(UnifiedFileDiff(name, input, output, view));
     };
   }
   std::unique_ptr<RunListener> report;
   if (options.Explain) {
-    report = std::make_unique<ExplainingReport>(pane, language, details, workspace);
+    report = std::make_unique<ExplainingReport>(reportPane, language, details, workspace);
   } else {
-    report = std::make_unique<RunReport>(pane, language, details);
+    report = std::make_unique<RunReport>(reportPane, language, details);
   }
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
@@ -121,7 +154,17 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
-  for (const std::string& line : diffs) pane.AddLine(line);
+  if (options.Diff) {
+    pane.SetStyle(TextStyle::Plain);
+    WriteBytesAsTheyAre(stdout);
+  }
+  for (const std::string& diff : diffs) {
+    for (std::size_t start = 0; start < diff.size();) {
+      const std::size_t end = diff.find('\n', start);
+      pane.AddLine(diff.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   pane.Finish();
 }
 
@@ -195,14 +238,8 @@ int RunnerMain(int argc, char** argv) {
                  message.c_str(), kUsageLine);
     return 2;
   }
-  if (options.Help) {
-    std::fputs(kHelpText, stdout);
-    return 0;
-  }
-  if (options.Version) {
-    std::puts("korvane-run " KORVANE_VERSION);
-    return 0;
-  }
+  if (options.Help) return PrintText(kHelpText);
+  if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
 
   if (options.Json) return RunWorkspaceAsJson(options);
   StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),

@@ -1,8 +1,12 @@
 #include "cli/unified_diff.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
-#include <unordered_map>
+#include <span>
+
+#include "cli/json_report.h"
 
 namespace korvane {
 namespace {
@@ -33,7 +37,8 @@ class MyersDiff {
         removed_(a.size(), false),
         added_(b.size(), false) {}
 
-  std::vector<Edit> Run() {
+  // Marks every element of A to remove and every element of B to add.
+  void Run() {
     // Parts are split until each is trivial; their order does not matter, since only marks result.
     std::vector<Part> parts{{0, static_cast<Index>(a_.size()), 0, static_cast<Index>(b_.size())}};
     while (!parts.empty()) {
@@ -57,8 +62,10 @@ class MyersDiff {
       parts.push_back({part.aLow, x, part.bLow, y});
       parts.push_back({x, part.aHigh, y, part.bHigh});
     }
-    return Script();
   }
+
+  const std::vector<bool>& Removed() const { return removed_; }
+  const std::vector<bool>& Added() const { return added_; }
 
  private:
   Index& Forward(Index k) { return forward_[static_cast<std::size_t>(k + offset_)]; }
@@ -157,25 +164,6 @@ class MyersDiff {
     return best;
   }
 
-  std::vector<Edit> Script() const {
-    std::vector<Edit> script;
-    std::size_t x = 0, y = 0;
-    while (x < a_.size() || y < b_.size()) {
-      if (x < a_.size() && removed_[x]) {
-        script.push_back(Edit::Remove);
-        ++x;
-      } else if (y < b_.size() && added_[y]) {
-        script.push_back(Edit::Add);
-        ++y;
-      } else {
-        script.push_back(Edit::Keep);
-        ++x;
-        ++y;
-      }
-    }
-    return script;
-  }
-
   const std::vector<std::uint32_t>& a_;
   const std::vector<std::uint32_t>& b_;
   const Index costLimit_;
@@ -186,26 +174,127 @@ class MyersDiff {
   std::vector<bool> added_;
 };
 
+// The edit script of the marks: within each run of changes, the Removes come first.
+std::vector<Edit> ScriptOf(const std::vector<bool>& removed, const std::vector<bool>& added) {
+  std::vector<Edit> script;
+  std::size_t x = 0, y = 0;
+  while (x < removed.size() || y < added.size()) {
+    if (x < removed.size() && removed[x]) {
+      script.push_back(Edit::Remove);
+      ++x;
+    } else if (y < added.size() && added[y]) {
+      script.push_back(Edit::Add);
+      ++y;
+    } else {
+      script.push_back(Edit::Keep);
+      ++x;
+      ++y;
+    }
+  }
+  return script;
+}
+
+// The elements of `sequence` that `other` holds too, and where each stands in `sequence`.
+void KeepShared(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& other,
+                std::vector<std::uint32_t>& shared, std::vector<std::size_t>& where) {
+  std::vector<std::uint32_t> sorted = other;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    if (std::binary_search(sorted.begin(), sorted.end(), sequence[i])) {
+      shared.push_back(sequence[i]);
+      where.push_back(i);
+    }
+  }
+}
+
 constexpr std::size_t kContext = 3;
 
-// The line break at the end of a line of SplitKeepingBreaks, empty for a last line without one.
+// The end of a line of SplitAfterLineFeeds: "\r\n", "\n", or empty for a last line without LF.
 std::string_view BreakOf(std::string_view line) {
-  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
-    return line.substr(line.size() - 2);
-  if (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-    return line.substr(line.size() - 1);
-  return {};
+  if (line.empty() || line.back() != '\n') return {};
+  return line.size() >= 2 && line[line.size() - 2] == '\r' ? line.substr(line.size() - 2)
+                                                            : line.substr(line.size() - 1);
 }
 
-std::string_view ContentOf(std::string_view line) {
-  return line.substr(0, line.size() - BreakOf(line).size());
+// The line of the run that starts at `at` in `bytes`, without its break (CR LF, lone CR and lone
+// LF each end one); moves `at` past it.
+std::string_view NextRunLine(std::string_view bytes, std::size_t& at) {
+  const std::size_t start = at;
+  const std::size_t end = bytes.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) {
+    at = bytes.size();
+    return bytes.substr(start);
+  }
+  at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  return bytes.substr(start, end - start);
 }
 
-std::string VisibleBreak(std::string_view lineBreak) {
-  if (lineBreak == "\r\n") return "<CR><LF>";
-  if (lineBreak == "\n") return "<LF>";
-  if (lineBreak == "\r") return "<CR>";
-  return "";
+// Whether the run reads the same lines from both texts, whatever ends them. A missing last break
+// makes no line of its own, so "a\nb" and "a\nb\n" hold the same lines.
+bool SameRunLines(std::string_view a, std::string_view b) {
+  std::size_t atA = 0, atB = 0;
+  while (atA < a.size() && atB < b.size()) {
+    if (NextRunLine(a, atA) != NextRunLine(b, atB)) return false;
+  }
+  return atA == a.size() && atB == b.size();
+}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool HasControlBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char byte) { return IsControl(static_cast<unsigned char>(byte)); });
+}
+
+// `text` in double quotes with C escapes; with `escapeHigh`, every byte from 0x80 as octal too.
+std::string CQuoted(std::string_view text, bool escapeHigh) {
+  static const std::string_view kLetters = "abtnvfr";  // for the bytes 7 to 13
+  std::string quoted = "\"";
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += byte;
+    } else if (code >= 7 && code <= 13) {
+      quoted += '\\';
+      quoted += kLetters[code - 7];
+    } else if (IsControl(code) || (escapeHigh && code >= 0x80)) {
+      quoted += '\\';
+      quoted += static_cast<char>('0' + (code >> 6));
+      quoted += static_cast<char>('0' + ((code >> 3) & 7));
+      quoted += static_cast<char>('0' + (code & 7));
+    } else {
+      quoted += byte;
+    }
+  }
+  return quoted + "\"";
+}
+
+// A file name as a note line shows it: quoted only when it could break the line or garble a
+// terminal.
+std::string NoteName(std::string_view name) {
+  const bool utf8 = IsValidUtf8(name);
+  if (utf8 && !HasControlBytes(name)) return std::string(name);
+  return CQuoted(name, !utf8);
+}
+
+// `line` of SplitAfterLineFeeds as the readable view prints it, without its LF: a CR that is not
+// part of the final CR LF shows as "<CR>", and with `showBreak` the break shows as "<CR><LF>" or
+// "<LF>".
+std::string ReadableText(std::string_view line, bool showBreak) {
+  const std::string_view lineBreak = BreakOf(line);
+  const std::string_view content = line.substr(0, line.size() - lineBreak.size());
+  std::string text;
+  text.reserve(content.size());
+  for (const char byte : content) {
+    if (byte == '\r') {
+      text += "<CR>";
+    } else {
+      text += byte;
+    }
+  }
+  if (showBreak) text += lineBreak == "\r\n" ? "<CR><LF>" : lineBreak == "\n" ? "<LF>" : "";
+  return text;
 }
 
 // "-a,b" or "+c,d" of a hunk header: `start` counts from 0 and `count` lines follow it. As usual,
@@ -217,128 +306,240 @@ std::string Range(char sign, std::size_t start, std::size_t count) {
   return text;
 }
 
-struct Step {
-  Edit edit;
-  std::size_t oldLine;  // of the line the step consumes, or of the next old line for an Add
-  std::size_t newLine;  // likewise in the new file
+// Numbers the lines of both files so that equal lines, breaks included, get equal numbers: the
+// number of a line is the index of the first equal line among the old lines and then the new
+// ones. An open-addressing table of those indexes keeps it to a few bytes per line.
+class LineNumbering {
+ public:
+  LineNumbering(std::span<const std::string_view> oldLines,
+                std::span<const std::string_view> newLines)
+      : oldLines_(oldLines),
+        newLines_(newLines),
+        slots_(std::bit_ceil((oldLines.size() + newLines.size()) * 3 / 2 + 1), kEmpty) {}
+
+  std::vector<std::uint32_t> OldSymbols() { return Symbols(oldLines_, 0); }
+  std::vector<std::uint32_t> NewSymbols() { return Symbols(newLines_, oldLines_.size()); }
+
+ private:
+  static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+
+  std::string_view Line(std::uint32_t index) const {
+    return index < oldLines_.size() ? oldLines_[index] : newLines_[index - oldLines_.size()];
+  }
+
+  std::vector<std::uint32_t> Symbols(std::span<const std::string_view> lines,
+                                     std::size_t firstIndex) {
+    std::vector<std::uint32_t> symbols;
+    symbols.reserve(lines.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::size_t slot = std::hash<std::string_view>{}(lines[i]) & mask;
+      while (slots_[slot] != kEmpty && Line(slots_[slot]) != lines[i]) slot = (slot + 1) & mask;
+      if (slots_[slot] == kEmpty) slots_[slot] = static_cast<std::uint32_t>(firstIndex + i);
+      symbols.push_back(slots_[slot]);
+    }
+    return symbols;
+  }
+
+  const std::span<const std::string_view> oldLines_;
+  const std::span<const std::string_view> newLines_;
+  std::vector<std::uint32_t> slots_;
 };
 
-std::vector<Step> Steps(const std::vector<Edit>& script) {
-  std::vector<Step> steps;
-  steps.reserve(script.size());
-  std::size_t oldLine = 0, newLine = 0;
-  for (const Edit edit : script) {
-    steps.push_back({edit, oldLine, newLine});
-    if (edit != Edit::Add) ++oldLine;
-    if (edit != Edit::Remove) ++newLine;
+// The edit script from `oldLines` to `newLines`. The lines that both files start and end with
+// are kept without numbering them, which in the usual diff of a few replaced blocks leaves little
+// to number and search.
+std::vector<Edit> EditScript(const std::vector<std::string_view>& oldLines,
+                             const std::vector<std::string_view>& newLines) {
+  std::size_t head = 0;
+  while (head < oldLines.size() && head < newLines.size() && oldLines[head] == newLines[head]) {
+    ++head;
   }
-  return steps;
+  std::size_t tail = 0;
+  while (tail < oldLines.size() - head && tail < newLines.size() - head &&
+         oldLines[oldLines.size() - 1 - tail] == newLines[newLines.size() - 1 - tail]) {
+    ++tail;
+  }
+  std::vector<Edit> middle;
+  {
+    const std::span<const std::string_view> oldMiddle(oldLines.data() + head,
+                                                      oldLines.size() - head - tail);
+    const std::span<const std::string_view> newMiddle(newLines.data() + head,
+                                                      newLines.size() - head - tail);
+    LineNumbering numbering(oldMiddle, newMiddle);
+    middle = DiffSequences(numbering.OldSymbols(), numbering.NewSymbols());
+  }
+  std::vector<Edit> script(head, Edit::Keep);
+  script.reserve(head + middle.size() + tail);
+  script.insert(script.end(), middle.begin(), middle.end());
+  script.insert(script.end(), tail, Edit::Keep);
+  return script;
+}
+
+// Takes text as std::string's += does, and only counts its bytes, so that a diff's text can be
+// allocated once instead of growing by doubling to twice its size.
+struct ByteCount {
+  std::size_t size = 0;
+  ByteCount& operator+=(std::string_view text) {
+    size += text.size();
+    return *this;
+  }
+  ByteCount& operator+=(char) {
+    ++size;
+    return *this;
+  }
+};
+
+template <typename Text>
+void AppendLine(Text& text, std::string_view line) {
+  text += line;
+  text += '\n';
+}
+
+// What the hunks of a diff are made from.
+struct HunkSource {
+  const std::vector<Edit>& script;
+  const std::vector<std::string_view>& oldLines;
+  const std::vector<std::string_view>& newLines;
+  DiffView view;
+  bool showBreaks;  // in the readable view, on the changed lines
+};
+
+template <typename Text>
+void AddLine(Text& text, const HunkSource& source, char prefix, std::string_view line,
+             bool changed) {
+  const bool ended = !line.empty() && line.back() == '\n';
+  text += prefix;
+  if (source.view == DiffView::Patch) {
+    text += line;
+    if (!ended) text += '\n';
+  } else {
+    AppendLine(text, ReadableText(line, changed && source.showBreaks));
+  }
+  if (!ended) AppendLine(text, "\\ No newline at end of file");
+}
+
+// Hunks: runs of changes whose gaps of kept lines are short enough to share their context.
+template <typename Text>
+void AppendHunks(Text& text, const HunkSource& source) {
+  const std::vector<Edit>& script = source.script;
+  std::size_t at = 0, oldAt = 0, newAt = 0;  // a step of the script and the lines it starts at
+  while (at < script.size()) {
+    if (script[at] == Edit::Keep) {
+      ++at;
+      ++oldAt;
+      ++newAt;
+      continue;
+    }
+    // The context before the change is kept lines, and the previous hunk ended before it.
+    const std::size_t before = std::min(at, kContext);
+    std::size_t last = at;  // one past the last change of the hunk
+    for (std::size_t scan = at; scan < script.size(); ++scan) {
+      if (script[scan] != Edit::Keep) {
+        last = scan + 1;
+      } else if (scan - last >= 2 * kContext) {
+        break;
+      }
+    }
+    const std::size_t end = std::min(script.size(), last + kContext);
+    std::size_t oldCount = 0, newCount = 0;
+    for (std::size_t i = at - before; i < end; ++i) {
+      if (script[i] != Edit::Add) ++oldCount;
+      if (script[i] != Edit::Remove) ++newCount;
+    }
+    std::size_t x = oldAt - before, y = newAt - before;
+    AppendLine(text, "@@ " + Range('-', x, oldCount) + " " + Range('+', y, newCount) + " @@");
+    for (std::size_t i = at - before; i < end; ++i) {
+      if (script[i] == Edit::Keep) AddLine(text, source, ' ', source.oldLines[x], false);
+      if (script[i] == Edit::Remove) AddLine(text, source, '-', source.oldLines[x], true);
+      if (script[i] == Edit::Add) AddLine(text, source, '+', source.newLines[y], true);
+      if (script[i] != Edit::Add) ++x;
+      if (script[i] != Edit::Remove) ++y;
+    }
+    at = end;
+    oldAt = x;
+    newAt = y;
+  }
 }
 
 }  // namespace
 
 std::vector<Edit> DiffSequences(const std::vector<std::uint32_t>& a,
                                 const std::vector<std::uint32_t>& b, std::size_t costLimit) {
-  return MyersDiff(a, b, costLimit).Run();
+  // An element that the other sequence lacks is never kept, so leaving all such elements out of
+  // the search changes no shortest script, and spares it the long runs of lines that all changed
+  // (every line, when a file's line ends change).
+  std::vector<std::uint32_t> sharedA, sharedB;
+  std::vector<std::size_t> whereA, whereB;
+  KeepShared(a, b, sharedA, whereA);
+  KeepShared(b, a, sharedB, whereB);
+  MyersDiff diff(sharedA, sharedB, costLimit);
+  diff.Run();
+  std::vector<bool> removed(a.size(), true), added(b.size(), true);
+  for (std::size_t i = 0; i < whereA.size(); ++i) removed[whereA[i]] = diff.Removed()[i];
+  for (std::size_t i = 0; i < whereB.size(); ++i) added[whereB[i]] = diff.Added()[i];
+  return ScriptOf(removed, added);
 }
 
-std::vector<std::string_view> SplitKeepingBreaks(std::string_view bytes) {
+std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    } else {
-      end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-    }
+    const std::size_t feed = bytes.find('\n', start);
+    const std::size_t end = feed == std::string_view::npos ? bytes.size() : feed + 1;
     lines.push_back(bytes.substr(start, end - start));
     start = end;
   }
   return lines;
 }
 
-LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output) {
-  if (input == output) return {"No difference in " + name};
-  const std::vector<std::string_view> oldLines = SplitKeepingBreaks(input);
-  const std::vector<std::string_view> newLines = SplitKeepingBreaks(output);
+std::string DiffHeaderPath(std::string_view path) {
+  const bool utf8 = IsValidUtf8(path);
+  const bool plain =
+      utf8 && std::none_of(path.begin(), path.end(), [](char byte) {
+        return byte == ' ' || byte == '"' || byte == '\\' || IsControl(static_cast<unsigned char>(byte));
+      });
+  return plain ? std::string(path) : CQuoted(path, !utf8);
+}
 
-  // Equal lines, breaks included, get equal symbols.
-  std::unordered_map<std::string_view, std::uint32_t> symbols;
-  auto symbolize = [&symbols](const std::vector<std::string_view>& lines) {
-    std::vector<std::uint32_t> sequence;
-    sequence.reserve(lines.size());
-    for (const std::string_view line : lines) {
-      sequence.push_back(
-          symbols.try_emplace(line, static_cast<std::uint32_t>(symbols.size())).first->second);
-    }
-    return sequence;
-  };
-  const std::vector<std::uint32_t> oldSymbols = symbolize(oldLines);
-  const std::vector<std::uint32_t> newSymbols = symbolize(newLines);
-  const std::vector<Step> steps = Steps(DiffSequences(oldSymbols, newSymbols));
-
-  LineList diff;
-  const bool sameContent = std::equal(
-      oldLines.begin(), oldLines.end(), newLines.begin(), newLines.end(),
-      [](std::string_view a, std::string_view b) { return ContentOf(a) == ContentOf(b); });
-  if (sameContent) diff.push_back("Only line endings differ in " + name);
-  diff.push_back("--- Input/" + name);
-  diff.push_back("+++ Output/" + name);
-
-  // Endings are worth showing only when the changed lines that have one do not all agree on it;
-  // a missing last break has its own marker line.
-  std::string_view changedBreak;
-  bool showBreaks = false;
-  for (const Step& step : steps) {
-    if (step.edit == Edit::Keep) continue;
-    const std::string_view lineBreak =
-        BreakOf(step.edit == Edit::Remove ? oldLines[step.oldLine] : newLines[step.newLine]);
-    if (lineBreak.empty()) continue;
-    if (!changedBreak.empty() && lineBreak != changedBreak) showBreaks = true;
-    changedBreak = lineBreak;
+std::string UnifiedFileDiff(const std::string& name, std::string_view input,
+                            std::string_view output, DiffView view) {
+  std::string diff;
+  if (input == output) {
+    AppendLine(diff, "No difference in " + NoteName(name));
+    return diff;
   }
+  const std::vector<std::string_view> oldLines = SplitAfterLineFeeds(input);
+  const std::vector<std::string_view> newLines = SplitAfterLineFeeds(output);
+  const std::vector<Edit> script = EditScript(oldLines, newLines);
 
-  auto addLine = [&](char prefix, std::string_view line, bool changed) {
-    std::string text(1, prefix);
-    text += ContentOf(line);
-    if (changed && showBreaks) text += VisibleBreak(BreakOf(line));
-    diff.push_back(std::move(text));
-    if (BreakOf(line).empty()) diff.push_back("\\ No newline at end of file");
-  };
+  if (SameRunLines(input, output)) AppendLine(diff, "Only line endings differ in " + NoteName(name));
+  AppendLine(diff, "--- " + DiffHeaderPath("Input/" + name));
+  AppendLine(diff, "+++ " + DiffHeaderPath("Output/" + name));
 
-  // Hunks: runs of changes whose gaps of kept lines are short enough to share their context.
-  std::size_t at = 0;
-  while (at < steps.size()) {
-    if (steps[at].edit == Edit::Keep) {
-      ++at;
-      continue;
+  // The readable view shows endings only when the changed lines do not all end their lines of the
+  // run the same way: by CR LF, by LF, or by lone CRs (shown anyway). A missing last LF has its own
+  // marker line.
+  bool endsByCrLf = false, endsByLf = false, endsByCr = false;
+  for (std::size_t i = 0, x = 0, y = 0; view == DiffView::Readable && i < script.size(); ++i) {
+    const Edit edit = script[i];
+    if (edit != Edit::Keep) {
+      const std::string_view line = edit == Edit::Remove ? oldLines[x] : newLines[y];
+      const std::string_view lineBreak = BreakOf(line);
+      endsByCrLf |= lineBreak == "\r\n";
+      endsByLf |= lineBreak == "\n";
+      endsByCr |= line.substr(0, line.size() - lineBreak.size()).find('\r') != std::string_view::npos;
     }
-    const std::size_t first = at >= kContext ? at - kContext : 0;
-    std::size_t last = at;  // one past the last change of the hunk
-    for (std::size_t scan = at; scan < steps.size(); ++scan) {
-      if (steps[scan].edit != Edit::Keep) {
-        last = scan + 1;
-      } else if (scan - last >= 2 * kContext) {
-        break;
-      }
-    }
-    const std::size_t end = std::min(steps.size(), last + kContext);
-    std::size_t oldCount = 0, newCount = 0;
-    for (std::size_t i = first; i < end; ++i) {
-      if (steps[i].edit != Edit::Add) ++oldCount;
-      if (steps[i].edit != Edit::Remove) ++newCount;
-    }
-    diff.push_back("@@ " + Range('-', steps[first].oldLine, oldCount) + " " +
-                   Range('+', steps[first].newLine, newCount) + " @@");
-    for (std::size_t i = first; i < end; ++i) {
-      const Step& step = steps[i];
-      if (step.edit == Edit::Keep) addLine(' ', oldLines[step.oldLine], false);
-      if (step.edit == Edit::Remove) addLine('-', oldLines[step.oldLine], true);
-      if (step.edit == Edit::Add) addLine('+', newLines[step.newLine], true);
-    }
-    at = end;
+    if (edit != Edit::Add) ++x;
+    if (edit != Edit::Remove) ++y;
   }
+  const bool showBreaks = int{endsByCrLf} + int{endsByLf} + int{endsByCr} > 1;
+
+  const HunkSource source{script, oldLines, newLines, view, showBreaks};
+  ByteCount hunkBytes;
+  AppendHunks(hunkBytes, source);
+  diff.reserve(diff.size() + hunkBytes.size);
+  AppendHunks(diff, source);
   return diff;
 }
 

@@ -1,6 +1,7 @@
-// Unified diffs of an input file against its output file, as --diff prints them. Lines are
-// compared with their line breaks, so a file whose lines only changed their endings differs on
-// every such line.
+// Unified diffs of an input file against its output file, as --diff prints them: patches that
+// patch tools apply to the input to get the output byte for byte, or the same hunks made readable
+// on a terminal. Lines are compared with their line breaks, so a file whose lines only changed
+// their endings differs on every such line.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/line_list.h"
 
 namespace korvane {
 
@@ -33,20 +33,39 @@ std::vector<Edit> DiffSequences(const std::vector<std::uint32_t>& a,
                                 const std::vector<std::uint32_t>& b,
                                 std::size_t costLimit = kDiffCostLimit);
 
-// Splits `bytes` into lines that keep their line break: CR LF, lone CR and lone LF each end a
-// line, and the last line may have no break. Every byte belongs to one line (NUL bytes too), so
-// joining the lines gives `bytes` back.
-std::vector<std::string_view> SplitKeepingBreaks(std::string_view bytes);
+// How UnifiedFileDiff shows the lines of its hunks.
+enum class DiffView : char {
+  // Every line with its exact bytes, CR included, as patch tools read them: applying the diff to
+  // the input gives the output byte for byte.
+  Patch,
+  // For a person at a terminal: no CR byte is printed. A CR that ends a line of the run but not a
+  // line of the diff shows as "<CR>"; where the changed lines do not all end the same way, each of
+  // them shows its ending as "<CR><LF>" or "<LF>".
+  Readable,
+};
 
-// The diff of `input` (Input/<name>) against `output` (Output/<name>), one entry per printed line,
-// none holding a line break:
-//   "--- Input/<name>", "+++ Output/<name>", then hunks "@@ -a,b +c,d @@" (",1" left out, as
-//   usual) with 3 lines of context, lines prefixed by " ", "-" or "+" and
-//   "\ No newline at end of file" after a line that has no break.
-// Line breaks are not printed as such; when the changed lines do not all end the same way, every
-// changed line shows its ending as "<CR><LF>", "<LF>" or "<CR>". A first note line says
-// "Only line endings differ in <name>" when the files have the same lines but not the same bytes,
-// and identical files give just "No difference in <name>".
-LineList UnifiedFileDiff(const std::string& name, std::string_view input, std::string_view output);
+// Splits `bytes` after every LF, as patch tools count lines: a CR belongs to its line's bytes, and
+// the last line may have no LF. Joining the lines gives `bytes` back.
+std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes);
+
+// `path` as it stands in a diff's file header: as it is, or, when it holds a blank, a control
+// byte, a double quote, a backslash or bytes that are not UTF-8, in double quotes with the C
+// escapes \a \b \t \n \v \f \r \" \\ and the other control bytes (and, in a path that is not
+// UTF-8, every byte from 0x80) as three octal digits, so that patch tools read the name back
+// exactly and a name never ends a line.
+std::string DiffHeaderPath(std::string_view path);
+
+// The diff of `input` (Input/<name>) against `output` (Output/<name>) as the text to print, every
+// line ended by LF:
+//   "--- Input/<name>", "+++ Output/<name>" (quoted as DiffHeaderPath says), then hunks
+//   "@@ -a,b +c,d @@" (",1" left out, as usual) with 3 lines of context, lines prefixed by " ",
+//   "-" or "+" and "\ No newline at end of file" after a line that has no LF.
+// Lines are the ones of SplitAfterLineFeeds and are compared byte for byte. A first note line says
+// "Only line endings differ in <name>" when the files hold the same lines in the run's sense (CR
+// LF, lone CR and lone LF each end a line) but not the same bytes, and identical files give just
+// "No difference in <name>"; a note quotes the name when it holds control bytes or is not UTF-8.
+// Memory: the diff's text plus a few dozen bytes per line of the two files.
+std::string UnifiedFileDiff(const std::string& name, std::string_view input,
+                            std::string_view output, DiffView view = DiffView::Patch);
 
 }  // namespace korvane

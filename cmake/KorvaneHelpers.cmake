@@ -38,6 +38,13 @@ function(korvane_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   korvane_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(CMAKE_CROSSCOMPILING)
+    # One test per executable, run through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows): asking
+    # each executable for its tests at build time would need the emulator while building.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  endif()
 endfunction()

@@ -2,9 +2,10 @@
 // themselves are in file_io_posix.cc and file_io_win32.cc.
 #include "engine/file_io.h"
 
-#include <cstring>
-
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <random>
 
 #include "engine/errors.h"
@@ -40,22 +41,26 @@ void ThrowCannotCreate(const std::string& path, const std::string& reason) {
 
 void ThrowStreamWriteError() { throw FileError("Stream write error"); }
 
-FileBytes ReadAllBytes(std::size_t expectedSize,
+FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
                        const std::function<std::size_t(char* into, std::size_t size)>& readSome) {
-  // One byte more than expected: the read that finds the end then needs no larger buffer.
-  std::size_t capacity = expectedSize + 1;
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
-  std::size_t filled = 0;
-  while (const std::size_t got = readSome(data.get() + filled, capacity - filled)) {
-    filled += got;
-    if (filled < capacity) continue;
-    // The file grew since its size was taken: read on into a larger buffer.
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-    std::memcpy(larger.get(), data.get(), filled);
-    data = std::move(larger);
-    capacity *= 2;
+  try {
+    // One byte more than expected: the read that finds the end then needs no larger buffer.
+    std::size_t capacity = expectedSize + 1;
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t filled = 0;
+    while (const std::size_t got = readSome(data.get() + filled, capacity - filled)) {
+      filled += got;
+      if (filled < capacity) continue;
+      // The file grew since its size was taken: read on into a larger buffer.
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), data.get(), filled);
+      data = std::move(larger);
+      capacity *= 2;
+    }
+    return FileBytes(std::move(data), filled);
+  } catch (const std::bad_alloc&) {
+    ThrowCannotOpen(path, SystemErrorText(ENOMEM));
   }
-  return FileBytes(std::move(data), filled);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -65,9 +70,12 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, last);
 }
 
-std::string PartialFilePath(const std::string& folder) {
-  return folder + kPathSeparator + std::string(kPartialFilePrefix) + RandomSuffix();
+std::string NameOf(const std::string& path) {
+  const std::size_t last = path.rfind(kPathSeparator);
+  return last == std::string::npos ? path : path.substr(last + 1);
 }
+
+std::string PartialFileName() { return std::string(kPartialFilePrefix) + RandomSuffix(); }
 
 }  // namespace file_io_internal
 
@@ -80,6 +88,12 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   }
   if (buffer_.size() + bytes.size() > kWriteBufferSize) Flush();
   buffer_.append(bytes);
+}
+
+void AtomicFileWriter::CommitDurably() {
+  Flush();
+  SyncToDisk();
+  Commit();
 }
 
 void AtomicFileWriter::Flush() {

@@ -16,15 +16,19 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 20;
 [[noreturn]] void ThrowCannotCreate(const std::string& path, const std::string& reason);
 [[noreturn]] void ThrowStreamWriteError();
 
-// Reads a whole file of about `expectedSize` bytes through `readSome`, which fills up to the size
-// it is given and returns how much it read, 0 at the end of the file, and throws on failure.
-FileBytes ReadAllBytes(std::size_t expectedSize,
+// Reads the whole file at `path` of about `expectedSize` bytes through `readSome`, which fills up
+// to the size it is given and returns how much it read, 0 at the end of the file, and throws on
+// failure. Throws "Cannot open file" when the memory for the bytes cannot be had.
+FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
                        const std::function<std::size_t(char* into, std::size_t size)>& readSome);
 
 // The folder part of `path`: "." without a separator, the root for a file right in it.
 std::string FolderOf(const std::string& path);
 
-// A fresh name for a temporary file in `folder`: kPartialFilePrefix and 16 random hex digits.
-std::string PartialFilePath(const std::string& folder);
+// The name part of `path`: what follows its last separator.
+std::string NameOf(const std::string& path);
+
+// A fresh name for a temporary file: kPartialFilePrefix and 16 random hex digits.
+std::string PartialFileName();
 
 }  // namespace korvane::file_io_internal

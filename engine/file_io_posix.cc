@@ -7,6 +7,7 @@
 
 #include "engine/file_io.h"
 #include "engine/file_io_internal.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -29,6 +30,16 @@ class FdCloser {
 // A read-only file is one whose mode grants write permission to nobody; root could still write
 // it, so the mode is tested rather than access().
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+
+int Descriptor(const Directory& folder) { return static_cast<int>(folder.Handle()); }
+
+// Refuses to replace what is not a plain file that may be written: a folder, a link, a device or
+// other special file, or a read-only file.
+void CheckReplaceable(const struct stat& existing, const std::string& path) {
+  if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(path, SystemErrorText(EISDIR));
+  if (!S_ISREG(existing.st_mode)) ThrowCannotCreate(path, "Not a regular file");
+  if (IsReadOnly(existing)) ThrowCannotCreate(path, SystemErrorText(EACCES));
+}
 
 // Follows a chain of symlinks so the content replaces the file a link points at, not the link.
 // A dangling link leads to its target, which the save then creates, as opening the path would.
@@ -71,55 +82,82 @@ FileBytes ReadWholeFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
 
-  return ReadAllBytes(static_cast<std::size_t>(info.st_size), [&](char* into, std::size_t room) {
-    return ReadSome(fd, into, room, path);
-  });
+  FileBytes bytes = ReadAllBytes(path, static_cast<std::size_t>(info.st_size),
+                                 [&](char* into, std::size_t room) {
+                                   return ReadSome(fd, into, room, path);
+                                 });
+  bytes.SetPermissions(info.st_mode & 0777);
+  return bytes;
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
+  buffer_.reserve(kWriteBufferSize);
   struct stat existing {};
   bool exists = false;
-  targetPath_ = FollowLinks(path, existing, exists);
-  if (exists) {
-    if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(path_, SystemErrorText(EISDIR));
-    if (!S_ISREG(existing.st_mode)) ThrowCannotCreate(path_, "Not a regular file");
-    if (IsReadOnly(existing)) ThrowCannotCreate(path_, SystemErrorText(EACCES));
-  }
+  const std::string target = FollowLinks(path, existing, exists);
+  if (exists) CheckReplaceable(existing, path_);
+  ownFolder_ = std::make_unique<Directory>(FolderOf(target));
+  folder_ = ownFolder_.get();
+  name_ = NameOf(target);
+  // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
+  Open(exists ? existing.st_mode & 07777 : 0);
+}
 
-  const std::string folder = FolderOf(targetPath_);
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    tempPath_ = PartialFilePath(folder);
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
+                                   unsigned permissions)
+    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
+  buffer_.reserve(kWriteBufferSize);
+  struct stat existing {};
+  if (folder.IsOpen() &&
+      ::fstatat(Descriptor(folder), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    CheckReplaceable(existing, path_);
+  }
+  Open((permissions & 0777) | 0600);
+}
+
+void AtomicFileWriter::Open(unsigned bits) {
+  if (!folder_->IsOpen()) ThrowCannotCreate(path_, SystemErrorText(folder_->OpenError()));
+  for (int attempt = 0; file_ < 0; ++attempt) {
+    tempName_ = PartialFileName();
+    file_ = ::openat(Descriptor(*folder_), tempName_.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (file_ < 0 && (errno != EEXIST || attempt == 100)) {
       const int error = errno;
-      tempPath_.clear();
+      tempName_.clear();
       ThrowCannotCreate(path_, SystemErrorText(error));
     }
   }
-  // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
-  if (exists) (void)::fchmod(fd_, existing.st_mode & 07777);
-  buffer_.reserve(kWriteBufferSize);
+  if (bits != 0) (void)::fchmod(static_cast<int>(file_), bits);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (file_ >= 0) ::close(static_cast<int>(file_));
+  if (!tempName_.empty()) ::unlinkat(Descriptor(*folder_), tempName_.c_str(), 0);
+}
+
+void AtomicFileWriter::SyncToDisk() {
+  while (::fsync(static_cast<int>(file_)) != 0) {
+    if (errno != EINTR) ThrowStreamWriteError();
+  }
 }
 
 void AtomicFileWriter::Commit() {
   Flush();
-  const int fd = fd_;
-  fd_ = -1;
+  const int fd = static_cast<int>(file_);
+  file_ = -1;
   if (::close(fd) != 0) ThrowStreamWriteError();
-  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+  // Renaming within the folder's descriptor replaces whatever stands at the name, a link that
+  // appeared meanwhile included, and never what a link points at.
+  const int folder = Descriptor(*folder_);
+  if (::renameat(folder, tempName_.c_str(), folder, name_.c_str()) != 0) {
     ThrowCannotCreate(path_, SystemErrorText(errno));
   }
-  tempPath_.clear();
+  tempName_.clear();
 }
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(static_cast<int>(file_), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) ThrowStreamWriteError();
     bytes.remove_prefix(static_cast<std::size_t>(written));

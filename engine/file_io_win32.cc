@@ -7,6 +7,7 @@
 
 #include "engine/file_io.h"
 #include "engine/file_io_internal.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -33,22 +34,6 @@ class HandleCloser {
 };
 
 std::string LastErrorText() { return Win32ErrorText(::GetLastError()); }
-
-// The path of the file that the open `file` is, links followed, in the "\\?\C:\..." form that
-// the "A" functions also take; `fallback` when the system cannot tell it.
-std::string FinalPath(HANDLE file, const std::string& fallback) {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = ::GetFinalPathNameByHandleA(
-        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0) return fallback;
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(length);  // too small: `length` is the size needed, with the terminating zero
-  }
-}
 
 // What is at a path that is about to be replaced, links followed.
 struct ReplacedFile {
@@ -80,8 +65,19 @@ ReplacedFile Inspect(const std::string& path) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(file, &info)) found.attributes = info.dwFileAttributes;
   found.onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
-  if (isLink) found.finalPath = FinalPath(file, path);
+  if (isLink) found.finalPath = Win32FinalPath(file, path);
   return found;
+}
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Refuses to replace what Windows itself would refuse to create a file over (a folder or a
+// read-only file, for which it answers "Access is denied"), and devices.
+void CheckReplaceable(const ReplacedFile& existing, const std::string& path) {
+  const std::string denied = Win32ErrorText(ERROR_ACCESS_DENIED);
+  if ((existing.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowCannotCreate(path, denied);
+  if (!existing.onDisk) ThrowCannotCreate(path, "Not a regular file");
+  if ((existing.attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowCannotCreate(path, denied);
 }
 
 // Reads what is there, up to `size` bytes; 0 at the end of the file.
@@ -106,67 +102,87 @@ FileBytes ReadWholeFile(const std::string& path) {
 
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
-  return ReadAllBytes(static_cast<std::size_t>(size.QuadPart), [&](char* into, std::size_t room) {
-    return ReadSome(file, into, room, path);
-  });
+  return ReadAllBytes(path, static_cast<std::size_t>(size.QuadPart),
+                      [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), targetPath_(path) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
+  buffer_.reserve(kWriteBufferSize);
   const ReplacedFile existing = Inspect(path);
-  if (existing.exists) {
-    // Windows itself refuses to create a file over a folder or a read-only file with this reason.
-    const std::string denied = Win32ErrorText(ERROR_ACCESS_DENIED);
-    if ((existing.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) ThrowCannotCreate(path_, denied);
-    if (!existing.onDisk) ThrowCannotCreate(path_, "Not a regular file");
-    if ((existing.attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowCannotCreate(path_, denied);
-    if (!existing.finalPath.empty()) targetPath_ = existing.finalPath;
-  }
-
+  if (existing.exists) CheckReplaceable(existing, path_);
+  const std::string target = existing.finalPath.empty() ? path : existing.finalPath;
+  ownFolder_ = std::make_unique<Directory>(FolderOf(target));
+  folder_ = ownFolder_.get();
+  name_ = NameOf(target);
   // A replaced file keeps its hidden, system and archive marks: the temporary file is made with
   // them and the rename carries them over.
-  const DWORD kept = existing.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                            FILE_ATTRIBUTE_ARCHIVE |
-                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-  const std::string folder = FolderOf(targetPath_);
-  for (int attempt = 0; file_ == nullptr; ++attempt) {
-    tempPath_ = PartialFilePath(folder);
-    const HANDLE file = ::CreateFileA(tempPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+  Open(existing.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+}
+
+AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
+                                   unsigned /*permissions*/)
+    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
+  buffer_.reserve(kWriteBufferSize);
+  // A link at the name is refused, never followed; Windows has no permission bits to carry over,
+  // and a new file is never read-only.
+  const DWORD attributes = ::GetFileAttributesA(path_.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      ThrowCannotCreate(path_, "Not a regular file");
+    }
+    CheckReplaceable(Inspect(path_), path_);
+  }
+  Open(0);
+}
+
+void AtomicFileWriter::Open(unsigned bits) {
+  if (!folder_->IsOpen()) ThrowCannotCreate(path_, Win32ErrorText(folder_->OpenError()));
+  for (int attempt = 0; file_ == -1; ++attempt) {
+    tempName_ = PartialFileName();
+    const HANDLE file =
+        ::CreateFileA(JoinPath(folder_->Path(), tempName_).c_str(), GENERIC_WRITE, 0, nullptr,
+                      CREATE_NEW, bits != 0 ? bits : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      file_ = file;
+      file_ = reinterpret_cast<std::intptr_t>(file);
       continue;
     }
     if (const DWORD error = ::GetLastError(); error != ERROR_FILE_EXISTS || attempt == 100) {
-      tempPath_.clear();
+      tempName_.clear();
       ThrowCannotCreate(path_, Win32ErrorText(error));
     }
   }
-  buffer_.reserve(kWriteBufferSize);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (file_ != nullptr) ::CloseHandle(file_);
-  if (!tempPath_.empty()) ::DeleteFileA(tempPath_.c_str());
+  if (file_ != -1) ::CloseHandle(AsHandle(file_));
+  if (!tempName_.empty()) ::DeleteFileA(JoinPath(folder_->Path(), tempName_).c_str());
+}
+
+void AtomicFileWriter::SyncToDisk() {
+  if (!::FlushFileBuffers(AsHandle(file_))) ThrowStreamWriteError();
 }
 
 void AtomicFileWriter::Commit() {
   Flush();
-  const HANDLE file = file_;
-  file_ = nullptr;
+  const HANDLE file = AsHandle(file_);
+  file_ = -1;
   if (!::CloseHandle(file)) ThrowStreamWriteError();
-  // A plain rename does not replace an existing file on Windows; this does, in one step.
-  if (!::MoveFileExA(tempPath_.c_str(), targetPath_.c_str(),
+  // A plain rename does not replace an existing file on Windows; this does, in one step, and
+  // replaces a link itself rather than what it points at.
+  if (!::MoveFileExA(JoinPath(folder_->Path(), tempName_).c_str(),
+                     JoinPath(folder_->Path(), name_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ThrowCannotCreate(path_, LastErrorText());
   }
-  tempPath_.clear();
+  tempName_.clear();
 }
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
-    if (!::WriteFile(file_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+    if (!::WriteFile(AsHandle(file_), bytes.data(), chunk, &written, nullptr) || written == 0) {
       ThrowStreamWriteError();
     }
     bytes.remove_prefix(written);

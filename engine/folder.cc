@@ -1,7 +1,8 @@
-// Wildcard masks over entry names; listing, emptying and probing folders are in folder_posix.cc
-// and folder_win32.cc.
+// Wildcard masks over entry names, and listing and emptying folders through Directory; probing a
+// file is in folder_posix.cc and folder_win32.cc.
 #include "engine/folder.h"
 
+#include "engine/directory.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -45,5 +46,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == kPathSeparator) return folder + name;
   return folder + kPathSeparator + name;
 }
+
+void ListFolder(const std::string& folder, std::string_view mask, LineList& names) {
+  Directory(folder).List(mask, names);
+}
+
+void ClearFolder(const std::string& folder, std::string_view mask) { Directory(folder).Clear(mask); }
 
 }  // namespace korvane

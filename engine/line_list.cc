@@ -1,7 +1,12 @@
 #include "engine/line_list.h"
 
+#include <cerrno>
+#include <new>
+
+#include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/line_scanner.h"
+#include "engine/platform.h"
 
 namespace korvane {
 
@@ -14,7 +19,12 @@ LineList SplitLines(std::string_view bytes) {
 
 void LoadLines(const std::string& path, LineList& lines) {
   lines.clear();
-  lines = SplitLines(ReadWholeFile(path));
+  const FileBytes bytes = ReadWholeFile(path);
+  try {
+    lines = SplitLines(bytes);
+  } catch (const std::bad_alloc&) {
+    throw FileError("Cannot open file \"" + path + "\". " + SystemErrorText(ENOMEM));
+  }
 }
 
 void SaveLines(const std::string& path, const LineList& lines) {
@@ -23,7 +33,8 @@ void SaveLines(const std::string& path, const LineList& lines) {
     file.Write(line);
     file.Write("\r\n");
   }
-  file.Commit();
+  // Settings.txt is the one file saved this way, and the user's own: it must survive a power loss.
+  file.CommitDurably();
 }
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 // LineScanner walks the lines of a byte buffer without copying them: CR LF, lone CR and lone LF
-// each end one line, a final break makes no empty line, and the first NUL byte ends the text.
+// each end one line and a final break makes no empty line. Every other byte, NUL included, belongs
+// to its line.
 #pragma once
 
 #include <cstring>
@@ -11,7 +12,7 @@ class LineScanner {
  public:
   explicit LineScanner(std::string_view bytes)
       : pos_(bytes.data()),
-        end_(EndOfText(bytes)),
+        end_(bytes.data() + bytes.size()),
         nextCr_(Find(pos_, '\r')),
         nextLf_(Find(pos_, '\n')) {}
 
@@ -30,14 +31,8 @@ class LineScanner {
   }
 
  private:
-  static const char* EndOfText(std::string_view bytes) {
-    if (bytes.empty()) return bytes.data();  // memchr must not see the null data of an empty view
-    const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
-    return nul ? static_cast<const char*>(nul) : bytes.data() + bytes.size();
-  }
-
   const char* Find(const char* from, char byte) const {
-    if (from == end_) return end_;
+    if (from == end_) return end_;  // memchr must not see the null data of an empty view
     const void* found = std::memchr(from, byte, static_cast<std::size_t>(end_ - from));
     return found ? static_cast<const char*>(found) : end_;
   }

@@ -26,6 +26,10 @@ std::string SystemErrorText(int error);
 #ifdef _WIN32
 // The same for a Win32 error code, as GetLastError returns it after a failed Win32 call.
 std::string Win32ErrorText(unsigned long error);
+
+// The path of the file or folder that the open `handle` (a HANDLE) is, links followed, in the
+// "\\?\C:\..." form that the "A" functions also take; `fallback` when the system cannot tell.
+std::string Win32FinalPath(void* handle, const std::string& fallback);
 #endif
 
 // `text` without trailing blanks, control characters and full stops.

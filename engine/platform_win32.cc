@@ -40,4 +40,18 @@ std::string Win32ErrorText(unsigned long error) {
   return TrimErrorText(std::move(message));
 }
 
+std::string Win32FinalPath(void* handle, const std::string& fallback) {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleA(
+        handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return fallback;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // too small: `length` is the size needed, with the terminating zero
+  }
+}
+
 }  // namespace korvane

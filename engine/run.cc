@@ -1,10 +1,12 @@
 #include "engine/run.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/block_finder.h"
 #include "engine/block_list.h"
+#include "engine/directory.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/line_marks.h"
@@ -68,21 +70,22 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
   }
 }
 
-void WriteOutput(const std::string& path, const std::string& name, std::string_view text,
+// Writes the changed file `name` into `output`, which is null in a dry run.
+void WriteOutput(const Directory* output, const std::string& name, const FileBytes& text,
                  const RunPlan& plan, const LineMarks& marks, const RunOptions& options) {
   if (!options.OutputWritten) {
-    if (options.DryRun) return;
-    AtomicFileWriter output(path);
-    BuildReplaced(text, plan, marks, [&output](std::string_view bytes) { output.Write(bytes); });
-    output.Commit();
+    if (!output) return;
+    AtomicFileWriter file(*output, name, text.Permissions());
+    BuildReplaced(text, plan, marks, [&file](std::string_view bytes) { file.Write(bytes); });
+    file.Commit();
     return;
   }
   std::string bytes;
   BuildReplaced(text, plan, marks, [&bytes](std::string_view piece) { bytes += piece; });
-  if (!options.DryRun) {
-    AtomicFileWriter output(path);
-    output.Write(bytes);
-    output.Commit();
+  if (output) {
+    AtomicFileWriter file(*output, name, text.Permissions());
+    file.Write(bytes);
+    file.Commit();
   }
   options.OutputWritten(name, text, bytes);
 }
@@ -92,9 +95,13 @@ void WriteOutput(const std::string& path, const std::string& name, std::string_v
 void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                     const RunOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
+  // Output stays open from its check to the last file written, so that the folder checked is the
+  // folder emptied and written, whatever happens to its path meanwhile.
+  std::optional<Directory> output;
   if (!options.DryRun) {
-    CheckOutputFolder(paths);
-    ClearFolder(paths.OutputFolder, kEveryName);
+    output.emplace(paths.OutputFolder);
+    CheckOutputFolder(paths, *output);
+    output->Clear(kEveryName);
   }
   LineList entries;
   ListFolder(paths.InputFolder, kEveryName, entries);
@@ -115,7 +122,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     LineMarks marks;
     totals.BlocksFound += ReplayWalk(plan, finder.FindFirst(text), marks, listener);
     if (!marks.Empty()) {
-      WriteOutput(paths.OutputFolder + entries[i], entries[i], text, plan, marks, options);
+      WriteOutput(output ? &*output : nullptr, entries[i], text, plan, marks, options);
       ++totals.FilesUpdated;
     }
     listener.FileFinished();

@@ -40,6 +40,20 @@ bool ParseNumber(std::string_view text, double& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// An error's message ends at its first NUL byte wherever it is shown, so a NUL in a value is
+// written as "\x00" to keep the rest of the message.
+std::string ValueForMessage(std::string_view text) {
+  std::string shown;
+  for (const char byte : text) {
+    if (byte == '\0') {
+      shown += "\\x00";
+    } else {
+      shown += byte;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string SettingsPath() { return MakeWorkspacePaths(WorkspaceFolderOf(ExecutablePath())).SettingsFile; }
@@ -49,7 +63,7 @@ bool TextToBool(std::string_view text) {
   if (ParseNumber(TrimBlanks(text), number)) return number != 0;
   if (EqualsIgnoringCase(text, "true")) return true;
   if (EqualsIgnoringCase(text, "false")) return false;
-  throw ConvertError("'" + std::string(text) + "' is not a valid boolean value");
+  throw ConvertError("'" + ValueForMessage(text) + "' is not a valid boolean value");
 }
 
 void LoadSettings(const std::string& path, std::string& language, bool& details) {

@@ -1,8 +1,8 @@
 #include "engine/workspace.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/platform.h"
@@ -34,26 +34,48 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-// True when `inner` is `outer` or lies anywhere below it; both already resolved.
-bool IsSameOrInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+bool Holds(const std::vector<FileIdentity>& folders, const FileIdentity& folder) {
+  return std::find(folders.begin(), folders.end(), folder) != folders.end();
 }
 
 }  // namespace
 
-void CheckOutputFolder(const WorkspacePaths& paths) {
-  std::error_code error;
-  const std::string output = WithoutTrailingSeparator(paths.OutputFolder);
-  const std::filesystem::path resolvedOutput = std::filesystem::canonical(output, error);
-  if (error) return;  // nothing there to empty
+void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
+  // Each folder is compared by what it is, never by how its path is spelled: a link, a bind mount
+  // or another spelling of the same folder must not get past.
+  const std::vector<FileIdentity> outputLine = output.Ancestry();
+  if (outputLine.empty()) return;  // nothing there to empty or write into
+  const std::string outputPath = WithoutTrailingSeparator(paths.OutputFolder);
   const std::string sep(1, kPathSeparator);
-  for (const std::string& folder : {paths.Folder, paths.InputFolder, paths.Folder + sep + "Replacement"}) {
-    const std::string guarded = WithoutTrailingSeparator(folder);
-    const std::filesystem::path resolved = std::filesystem::canonical(guarded, error);
-    if (!error && IsSameOrInside(resolved, resolvedOutput)) {
-      throw FileError("Output folder \"" + output + "\" is the same as or contains \"" + guarded + "\"");
+  const std::string input = WithoutTrailingSeparator(paths.InputFolder);
+  const std::string replacement = paths.Folder + sep + "Replacement";
+
+  std::vector<std::pair<std::string, std::vector<FileIdentity>>> guarded;
+  for (const std::string& folder : {WithoutTrailingSeparator(paths.Folder), input, replacement}) {
+    guarded.emplace_back(folder, Directory(folder).Ancestry());
+  }
+  for (const auto& [folder, line] : guarded) {
+    if (Holds(line, outputLine.front())) {
+      throw FileError("Output folder \"" + outputPath + "\" is the same as or contains \"" +
+                      folder + "\"");
     }
   }
+  // Output lies in the workspace (the first guarded folder) by design, but never in Input or
+  // Replacement.
+  const std::vector<FileIdentity> outputParents(outputLine.begin() + 1, outputLine.end());
+  for (auto it = guarded.begin() + 1; it != guarded.end(); ++it) {
+    const auto& [folder, line] = *it;
+    if (line.empty()) continue;
+    // Walking up from Output finds it below a folder through links; a bind mount hides that
+    // way up, and only a search down from the folder finds Output there.
+    if (Holds(outputParents, line.front()) || Directory(folder).HasBelow(outputLine.front())) {
+      throw FileError("Output folder \"" + outputPath + "\" is inside \"" + folder + "\"");
+    }
+  }
+}
+
+void CheckOutputFolder(const WorkspacePaths& paths) {
+  CheckOutputFolder(paths, Directory(paths.OutputFolder));
 }
 
 }  // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/directory.h"
+
 namespace korvane {
 
 struct WorkspacePaths {
@@ -20,9 +22,15 @@ std::string WorkspaceFolderOf(const std::string& executablePath);
 
 WorkspacePaths MakeWorkspacePaths(const std::string& folder);
 
-// Guards the emptying of Output: throws FileError "Output folder "<Output>" is the same as or
-// contains "<folder>"" when Output resolves, through links, to the workspace folder, Input or
-// Replacement, or to a folder that holds one of them. A missing Output passes.
+// Guards the emptying of Output, the open `output` folder, before anything in it is deleted.
+// Folders are compared by identity, so links, bind mounts and other spellings make no difference.
+// Throws FileError "Output folder "<Output>" is the same as or contains "<folder>"" when Output is
+// the workspace folder, Input or Replacement, or holds one of them, and "Output folder "<Output>"
+// is inside "<folder>"" when Output lies anywhere below Input or Replacement. A missing Output
+// passes.
+void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output);
+
+// The same with Output opened from its path.
 void CheckOutputFolder(const WorkspacePaths& paths);
 
 }  // namespace korvane

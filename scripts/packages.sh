@@ -5,6 +5,14 @@ KORVANE_PACKAGES=(
   libgtest-dev libgmock-dev
   nlohmann-json3-dev
   qt6-base-dev libgl-dev
+  patch git  # the tests apply what korvane-run --diff prints with both
+)
+
+# What building for Windows and testing that build under Wine need (scripts/cross-windows.sh,
+# scripts/windows-tests.sh and the Windows screenshots).
+KORVANE_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+  wine64 xvfb xdotool openbox wmctrl x11-utils unzip imagemagick
 )
 
 # Installs those of the named packages that are not there yet (needs root, as on a fresh machine).

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reruns the evidence that no user file is lost and writes docs/reliability.md from it: the
-# fault-injection table and the guard on emptying Output (end to end through korvane-run), the
-# test that kills korvane-run mid-run, and, when scripts/fuzz.sh is there, every fuzz target for
-# a short time. Exits non-zero when anything failed; docs/reliability.md then says what.
+# fault-injection table, the guard on emptying Output and the system's limits (end to end through
+# korvane-run), the engine's refusal to write through links and its output permissions, the test
+# that kills korvane-run mid-run, and, when scripts/fuzz.sh is there, every fuzz target for a
+# short time. Exits non-zero when anything failed; docs/reliability.md then says what.
 #
 #   scripts/reliability.sh [-b BUILD_DIR] [-f FUZZ_SECONDS]
 #
@@ -31,10 +32,11 @@ failed=()
 
 # --- fault injection, the guard and the kill test -------------------------------------------
 cmake -S . -B "$build" -G Ninja -DKORVANE_UI=OFF >/dev/null
-cmake --build "$build" --target korvane-run fault_tests
+cmake --build "$build" --target korvane-run fault_tests engine_tests
 mkdir -p "$work"
-tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|Passes)\.|KilledRun\.'
-echo "== running the fault, guard and kill tests"
+tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|RefusesMounts|Passes)\.|KilledRun\.|Limits\.'
+tests+='|RunLinkAtOutputName\.|RunPermissions\.|RunBlockedOutput\.'
+echo "== running the fault, guard, limit, link and kill tests"
 ctest --test-dir "$build" -j2 -V --timeout 600 -R "$tests" >"$work/ctest.log" 2>&1 ||
   failed+=("tests")
 grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$work/ctest.log" >"$work/results" || true
@@ -54,11 +56,15 @@ cases() {
 }
 
 fault_pattern='[A-Za-z]+/FaultCases\.|Table/SaveSettingsFaults\.'
-guard_pattern='Table/Guard(Refuses|Passes)\.'
+guard_pattern='[A-Za-z]+/Guard(Refuses|RefusesMounts|Passes)\.'
+writer_pattern='Limits\.|[A-Za-z]+/RunLinkAtOutputName\.|RunPermissions\.|[A-Za-z]+/RunBlockedOutput\.'
 faults_tried=$(count "$fault_pattern" "")
 faults_survived=$(count "$fault_pattern" ' Passed ')
 guard_tried=$(count "$guard_pattern" "")
 guard_passed=$(count "$guard_pattern" ' Passed ')
+guard_skipped=$(count "$guard_pattern" 'Skipped')
+writer_tried=$(count "$writer_pattern" "")
+writer_passed=$(count "$writer_pattern" ' Passed ')
 kill_passed=$(count 'KilledRun\.' ' Passed ')
 
 # The kill test prints "[ figures  ] kills: K, mid-run: M, temporary files left: T, run length: L ms".
@@ -70,7 +76,8 @@ temp_left=$(figure 'temporary files left')
 run_ms=$(figure 'run length')
 kills_survived=$([[ "$kill_passed" == 1 ]] && echo "${kills_mid_run:-0}" || echo 0)
 ((faults_tried > 0 && faults_tried == faults_survived)) || failed+=("fault injection")
-((guard_tried > 0 && guard_tried == guard_passed)) || failed+=("guard")
+((guard_tried > 0 && guard_tried == guard_passed + guard_skipped)) || failed+=("guard")
+((writer_tried > 0 && writer_tried == writer_passed)) || failed+=("writing and limits")
 [[ "$kill_passed" == 1 && -n "$kills" ]] || failed+=("kill test")
 
 # --- fuzzing -------------------------------------------------------------------------------------
@@ -121,6 +128,9 @@ $(nproc) cores, $(uname -sr).
 | Faults survived: right message and exit status, Output as expected, Input, Replacement and Settings.txt unchanged | $faults_survived |
 | Guard cases on emptying Output tried | $guard_tried |
 | Guard cases passed: nothing deleted anywhere | $guard_passed |
+| Guard cases skipped: bind mounts need a mount namespace, which this machine did not give | $guard_skipped |
+| Writing and limit cases tried: links at output names, permissions, long paths, memory | $writer_tried |
+| Writing and limit cases passed | $writer_passed |
 | Kills with SIGKILL at random moments of a run (fixed seed; a complete run took $run_ms ms) | $kills |
 | Kills that landed mid-run | $kills_mid_run |
 | Kills survived: Output held only whole files and temporary files, Input and Replacement unchanged | $kills_survived |
@@ -153,12 +163,43 @@ Output and everything outside it with snapshots taken before the run
 - Settings.txt written by SaveSettings: $(cases 'Table/SaveSettingsFaults\.')
 - A full disk (RLIMIT_FSIZE) while writing an output file: $(cases 'FullDisk/FaultCases\.')
 
-The guard (\`tests/cli/output_guard_test.cc\`) refused: $(cases 'Table/GuardRefuses\.');
+The guard (\`tests/cli/output_guard_test.cc\`) refused through links: $(cases 'Table/GuardRefuses\.');
+an Output inside Input or Replacement: $(cases 'Inside/GuardRefuses\.');
+through bind mounts, in a mount namespace of the runner's own: $(cases 'Table/GuardRefusesMounts\.');
 and let through: $(cases 'Table/GuardPasses\.').
+
+Writing (\`tests/engine/run_test.cc\`, \`tests/cli/limits_test.cc\`): a link put at an output
+name while the run works, refused without touching its target: $(cases 'Cases/RunLinkAtOutputName\.');
+what survives the emptying of Output in an output's place: $(cases 'Cases/RunBlockedOutput\.');
+output permissions under umasks 0277, 0077, 0022 and 0000 (\`RunPermissions\`); a workspace path
+4,058 bytes long and a 2 GiB input under 1 GiB of address space (\`Limits\`).
 
 The kill test (\`tests/cli/kill_test.cc\`) runs over 200 input files of 200 KB, kills the runner
 after a random delay within the length of a complete run, and after each kill compares every file
 in Output with the bytes of a complete run.
+
+## What is promised
+
+- **Nothing outside Output is deleted or written by a run.** Output is opened once, checked and
+  then emptied and written through that one open folder. The check compares folders by identity
+  (device and inode), so an Output that is, holds or lies inside the workspace, Input or
+  Replacement is refused before anything is deleted, however it is reached: a link, a chain of
+  links, another spelling or a bind mount. Tested by the guard cases above.
+- **No output is ever written through a link.** Files are created inside Output under a fresh
+  temporary name (never following a link, never reusing a name) and renamed over the output
+  name; a link, folder, read-only file or special file standing at the name stops the run with
+  "Cannot create file" and its target is untouched. Tested by the link and blocked-output cases.
+- **No file is ever left half-written.** Every save goes to a temporary file that is renamed over
+  the target only when complete; a failure removes it, a kill may leave one, and the next run's
+  emptying of Output removes it. Tested by the full-disk cases and the kill test.
+- **Every byte of an input is kept.** A NUL byte is an ordinary byte; only CR LF, CR and LF end a
+  line. Tested by the FileOfNuls and Nuls cases and by the fuzzers against the literal model.
+- **Settings.txt survives a power loss.** It is flushed to the disk (fsync) before it replaces
+  the old file, so a power loss right after a change of language leaves the old settings or the
+  new, never an empty file. Output files are a derived copy of Input and are not flushed: after a
+  power loss right after a run, rerun it. This one is not tested here: no test can cut the power.
+- **The program's own output never blocks a later run.** An output file gets its input's
+  permission bits with the owner's read and write added, so no umask makes it read-only.
 EOF
 } >docs/reliability.md
 

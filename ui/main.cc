@@ -18,7 +18,12 @@ int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
-  QApplication application(argc, argv);
+  // The program takes no command-line arguments, and Qt must not take any either: its own options
+  // (-reverse, -qwindowtitle, -platform, ...) would change the window behind the user's back.
+  char programName[] = "korvane";
+  char* qtArguments[] = {argc > 0 ? argv[0] : programName, nullptr};
+  int qtArgumentCount = 1;
+  QApplication application(qtArgumentCount, qtArguments);
   QApplication::setApplicationName(korvane::BytesToText(korvane::kApplicationTitle));
   korvane::WidgetMessageBoxes boxes;
   korvane::SetFatalPresenter([&boxes](const std::string& message) { boxes.ShowMessage(message); });

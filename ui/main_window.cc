@@ -17,21 +17,12 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "engine/platform.h"
-#include "engine/run.h"
-#include "engine/settings_file.h"
-#include "engine/workspace.h"
-#include "report/run_report.h"
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
-#include "ui/help_text.h"
-#include "ui/message_boxes.h"
 #include "ui/results_memo.h"
+#include "window/captions.h"
 
 namespace korvane {
-
-LanguageCode CurrentLanguage = "EN";
-bool DetailsFlag = true;
 
 namespace {
 
@@ -41,27 +32,6 @@ constexpr int kClientHeight = 417;
 constexpr int kPanelHeight = 49;
 constexpr QRect kPane(8, 27, 491, 335);  // the results pane as designed
 constexpr int kPaneGap = 6;               // between the pane's bottom edge and the panel
-
-constexpr int kEnglishItem = 0;
-constexpr int kRussianItem = 1;
-
-// What ApplyCaptions sets, in the order it sets it.
-struct Captions {
-  std::string_view Window;
-  std::string_view Results;
-  std::string_view Run;
-  std::string_view Help;
-  std::string_view Close;
-  std::string_view Lang;
-  int LangLeft;
-  std::string_view Details;
-  int DetailsLeft;
-};
-
-constexpr Captions kEnglishCaptions{kApplicationTitle, "Results list:", "&Run", "", "&Close",
-                                    "Language", 164, "Details", 270};
-constexpr Captions kRussianCaptions{kApplicationTitle, "Результаты:", "&Выполнить", "", "&Закрыть",
-                                    "Язык", 174, "Детали", 268};
 
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -115,11 +85,10 @@ TfKorvane::TfKorvane(MessageBoxes& boxes, WindowFiles files, QWidget* parent)
       chbDetails(new QCheckBox(Panel1)),
       lLang(new QLabel(Panel1)),
       lDetails(new QLabel(Panel1)),
-      boxes_(boxes),
-      files_(std::move(files)) {
+      behaviour_(*this, boxes, std::move(files)) {
   SetUpControls();
   ConnectHandlers();
-  RunHandler(&TfKorvane::FormCreate);
+  behaviour_.Created();
   // The first tab stop: the window names no control of its own for the focus.
   bRunKorvane->setFocus(Qt::TabFocusReason);
 }
@@ -183,7 +152,7 @@ void TfKorvane::SetUpControls() {
   bSettings->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   Name(*cbLang, "cbLang");
-  cbLang->addItems({QStringLiteral("EN"), QStringLiteral("RU")});
+  for (const std::string_view item : kLanguageItems) cbLang->addItem(BytesToText(item));
   cbLang->setCurrentIndex(kEnglishItem);
   cbLang->setInsertPolicy(QComboBox::NoInsert);
   cbLang->setCompleter(nullptr);  // completion is LangTextEdited's, one keystroke at a time
@@ -214,15 +183,13 @@ void TfKorvane::SetUpControls() {
 }
 
 void TfKorvane::ConnectHandlers() {
-  connect(bRunKorvane, &QPushButton::clicked, this,
-          [this] { RunHandler(&TfKorvane::bRunKorvaneClick); });
-  connect(bHelp, &QPushButton::clicked, this, [this] { RunHandler(&TfKorvane::bHelpClick); });
+  connect(bRunKorvane, &QPushButton::clicked, this, [this] { behaviour_.RunClicked(); });
+  connect(bHelp, &QPushButton::clicked, this, [this] { behaviour_.HelpClicked(); });
   connect(bClose, &QPushButton::clicked, this, &QWidget::close);
-  connect(cbLang, &QComboBox::activated, this, [this] { RunHandler(&TfKorvane::cbLangChange); });
+  connect(cbLang, &QComboBox::activated, this, [this] { behaviour_.LanguageChosen(); });
   connect(cbLang->lineEdit(), &QLineEdit::textEdited, this, &TfKorvane::LangTextEdited);
   cbLang->installEventFilter(this);
-  connect(chbDetails, &QCheckBox::toggled, this,
-          [this] { RunHandler(&TfKorvane::chbDetailsClick); });
+  connect(chbDetails, &QCheckBox::toggled, this, [this] { behaviour_.DetailsClicked(); });
   // Run looks like the default button except while another button has the focus and would take
   // Enter itself.
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -233,84 +200,6 @@ void TfKorvane::ConnectHandlers() {
 TfKorvane::~TfKorvane() {
   // Destroying the window moves the focus once more, after this part of it is gone.
   disconnect(focusWatch_);
-}
-
-void TfKorvane::RunHandler(void (TfKorvane::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (...) {
-    reMemo->Flush();
-    ShowCurrentError(boxes_);
-    return;
-  }
-  reMemo->Flush();
-}
-
-void TfKorvane::bRunKorvaneClick() {
-  reMemo->Clear();
-  RunReport report(*reMemo, CurrentLanguage, DetailsFlag);
-  RunReplacement(WorkspaceFolder(), report);
-  reMemo->Flush();
-  reMemo->setFocus(Qt::OtherFocusReason);
-  bRunKorvane->setFocus(Qt::OtherFocusReason);
-}
-
-void TfKorvane::bHelpClick() { WriteHelpText(*reMemo, CurrentLanguage); }
-
-void TfKorvane::FormCreate() {
-  const std::string settingsPath = SettingsFile();
-  LoadSettings(settingsPath, CurrentLanguage, DetailsFlag);
-  ApplyToControls(CurrentLanguage, DetailsFlag);
-  ApplyCaptions(CurrentLanguage);
-  bHelp->click();
-}
-
-void TfKorvane::cbLangChange() {
-  const std::string settingsPath = SettingsFile();
-  ReadControls(CurrentLanguage, DetailsFlag);
-  SaveSettings(settingsPath, CurrentLanguage, DetailsFlag);
-  ApplyCaptions(CurrentLanguage);
-  bRunKorvane->setFocus(Qt::OtherFocusReason);
-}
-
-void TfKorvane::chbDetailsClick() {
-  const std::string settingsPath = SettingsFile();
-  ReadControls(CurrentLanguage, DetailsFlag);
-  SaveSettings(settingsPath, CurrentLanguage, DetailsFlag);
-}
-
-void TfKorvane::ReadControls(LanguageCode& language, bool& details) {
-  const int item = SelectedLangItem();
-  if (item == kEnglishItem) language = "EN";
-  if (item == kRussianItem) language = "RU";
-  details = chbDetails->isChecked();
-}
-
-void TfKorvane::ApplyToControls(const LanguageCode& language, bool details) {
-  if (language == "EN") SelectLangItem(kEnglishItem);
-  if (language == "RU") SelectLangItem(kRussianItem);
-  if (chbDetails->isChecked() == details) return;
-  {
-    // The state change is the box's click event, but here it runs inside start-up, which must
-    // see its error: the handler is called directly rather than through the event's wrapper.
-    const QSignalBlocker quiet(chbDetails);
-    chbDetails->setChecked(details);
-  }
-  chbDetailsClick();
-}
-
-void TfKorvane::ApplyCaptions(const LanguageCode& language) {
-  const Captions* captions = language == "EN"   ? &kEnglishCaptions
-                             : language == "RU" ? &kRussianCaptions
-                                                : nullptr;
-  if (captions == nullptr) return;
-  setWindowTitle(BytesToText(captions->Window));
-  SetLabel(*lResults, captions->Results, lResults->x());
-  bRunKorvane->setText(BytesToText(captions->Run));
-  bHelp->setText(BytesToText(captions->Help));
-  bClose->setText(BytesToText(captions->Close));
-  SetLabel(*lLang, captions->Lang, captions->LangLeft);
-  SetLabel(*lDetails, captions->Details, captions->DetailsLeft);
 }
 
 void TfKorvane::keyPressEvent(QKeyEvent* event) {
@@ -344,38 +233,63 @@ bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfKorvane::LangTextEdited(const QString& text) {
-  // The box completes typed text to the first item that begins with it, in any letter case, and
-  // so selects that item; deleting completes nothing.
-  if (!text.isEmpty() && !deletingLangText_) {
-    for (int index = 0; index < cbLang->count(); ++index) {
-      if (cbLang->itemText(index).startsWith(text, Qt::CaseInsensitive)) {
-        SelectLangItem(index);
-        break;
-      }
-    }
-  }
+  const bool deleting = deletingLangText_;
   deletingLangText_ = false;
-  RunHandler(&TfKorvane::cbLangChange);
+  behaviour_.LanguageTextEdited(text.toStdString(), deleting);
 }
 
-void TfKorvane::SelectLangItem(int index) {
-  cbLang->setCurrentIndex(index);
-  cbLang->setEditText(cbLang->itemText(index));
+QWidget* TfKorvane::WidgetOf(Control control) {
+  switch (control) {
+    case Control::Window: return this;
+    case Control::ResultsLabel: return lResults;
+    case Control::Run: return bRunKorvane;
+    case Control::Help: return bHelp;
+    case Control::Close: return bClose;
+    case Control::LanguageLabel: return lLang;
+    case Control::DetailsLabel: return lDetails;
+    case Control::LanguageBox: return cbLang;
+    case Control::DetailsBox: return chbDetails;
+    case Control::Pane: return reMemo;
+  }
+  return this;
 }
 
-int TfKorvane::SelectedLangItem() const {
+void TfKorvane::SetCaption(Control control, std::string_view caption) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == this) {
+    setWindowTitle(BytesToText(caption));
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    SetLabel(*label, caption, label->x());
+  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    button->setText(BytesToText(caption));
+  }
+}
+
+void TfKorvane::MoveLabel(Control label, int left) {
+  QWidget* widget = WidgetOf(label);
+  widget->move(left, widget->y());
+}
+
+int TfKorvane::LanguageItem() const {
   return cbLang->findText(cbLang->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-std::string TfKorvane::WorkspaceFolder() const {
-  return files_.WorkspaceFolder.empty() ? WorkspaceFolderOf(ExecutablePath())
-                                        : files_.WorkspaceFolder;
+void TfKorvane::SelectLanguageItem(int item) {
+  cbLang->setCurrentIndex(item);
+  cbLang->setEditText(cbLang->itemText(item));
 }
 
-std::string TfKorvane::SettingsFile() const {
-  if (!files_.SettingsFile.empty()) return files_.SettingsFile;
-  return files_.WorkspaceFolder.empty() ? SettingsPath()
-                                        : MakeWorkspacePaths(files_.WorkspaceFolder).SettingsFile;
+bool TfKorvane::DetailsChecked() const { return chbDetails->isChecked(); }
+
+void TfKorvane::SetDetailsChecked(bool checked) {
+  const QSignalBlocker quiet(chbDetails);
+  chbDetails->setChecked(checked);
 }
+
+void TfKorvane::Focus(Control control) { WidgetOf(control)->setFocus(Qt::OtherFocusReason); }
+
+ResultsPane& TfKorvane::Pane() { return *reMemo; }
+
+void TfKorvane::FlushPane() { reMemo->Flush(); }
 
 }  // namespace korvane

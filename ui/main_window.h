@@ -1,6 +1,7 @@
-// The main window TfKorvane: every control of the program, start-up, the Run and Help buttons, and
-// the language and details boxes with the settings file behind them. The window owns its controls
-// through Qt's parent chain; the entry point owns the one instance, fKorvane.
+// The main window TfKorvane on Qt: every control of the program, as designed, with its events
+// forwarded to the window's behaviour (window/window_behaviour.h), which it serves as WindowView.
+// The window owns its controls through Qt's parent chain; the entry point owns the one instance,
+// fKorvane.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include "report/bilingual.h"
+#include "window/window_behaviour.h"
+#include "window/window_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,22 +21,9 @@ class QPushButton;
 
 namespace korvane {
 
-class MessageBoxes;
 class ResultsMemo;
 
-// The interface language and the details option: shared by the whole program for the life of the
-// process, written only by LoadSettings and ReadControls. "EN" and on at start.
-extern LanguageCode CurrentLanguage;
-extern bool DetailsFlag;
-
-// Where the window finds its files. An empty field means the usual place: the workspace is the
-// folder of the executable, and the settings file is Settings.txt in the workspace.
-struct WindowFiles {
-  std::string WorkspaceFolder;
-  std::string SettingsFile;
-};
-
-class TfKorvane : public QWidget {
+class TfKorvane : public QWidget, private WindowView {
   Q_OBJECT
 
  public:
@@ -58,32 +48,22 @@ class TfKorvane : public QWidget {
   QLabel* const lLang;
   QLabel* const lDetails;
 
-  // The event handlers. Each throws what it meets; the events call them through a wrapper that
-  // shows the error box and lets the program go on.
+  // The event handlers of WindowBehaviour, called on this window's behaviour. Each throws what it
+  // meets; the events call them through a wrapper that shows the error box and lets the program
+  // go on.
 
-  // Clears the pane, runs the replacement over the workspace with a report in CurrentLanguage
-  // and DetailsFlag, then gives the focus to the pane and then to Run. After an error the focus
-  // stays where it was and the pane keeps the report written so far.
-  void bRunKorvaneClick();
-  // Writes the help text into the pane in CurrentLanguage.
-  void bHelpClick();
-  // Start-up, in order: the settings path, LoadSettings, ApplyToControls, ApplyCaptions and a
-  // click of bHelp. The first error ends it.
-  void FormCreate();
-  // Reads both controls, saves the settings, applies the captions and focuses Run.
-  void cbLangChange();
-  // Reads both controls and saves the settings.
-  void chbDetailsClick();
-
-  // Takes the language from the item the language box shows ("EN", "RU"; unchanged when its
-  // edited text matches no item) and the details flag from the details box.
-  void ReadControls(LanguageCode& language, bool& details);
-  // Selects the item of `language` without raising cbLangChange (other languages leave the box
-  // as it is) and sets the details box; a change of its state runs chbDetailsClick before this
-  // returns and passes its error on.
-  void ApplyToControls(const LanguageCode& language, bool details);
-  // Sets the captions and the label positions of "EN" or "RU"; any other language changes nothing.
-  void ApplyCaptions(const LanguageCode& language);
+  void bRunKorvaneClick() { behaviour_.bRunKorvaneClick(); }
+  void bHelpClick() { behaviour_.bHelpClick(); }
+  void FormCreate() { behaviour_.FormCreate(); }
+  void cbLangChange() { behaviour_.cbLangChange(); }
+  void chbDetailsClick() { behaviour_.chbDetailsClick(); }
+  void ReadControls(LanguageCode& language, bool& details) {
+    behaviour_.ReadControls(language, details);
+  }
+  void ApplyToControls(const LanguageCode& language, bool details) {
+    behaviour_.ApplyToControls(language, details);
+  }
+  void ApplyCaptions(const LanguageCode& language) { behaviour_.ApplyCaptions(language); }
 
  protected:
   // Enter that no control took for itself clicks the default button.
@@ -94,17 +74,21 @@ class TfKorvane : public QWidget {
  private:
   void SetUpControls();
   void ConnectHandlers();
-  // Runs `handler` as every event does: an error goes to the error box, and the pane shows what
-  // the handler wrote before the box opens.
-  void RunHandler(void (TfKorvane::*handler)());
   void LangTextEdited(const QString& text);
-  void SelectLangItem(int index);
-  int SelectedLangItem() const;
-  std::string WorkspaceFolder() const;
-  std::string SettingsFile() const;
+  QWidget* WidgetOf(Control control);
 
-  MessageBoxes& boxes_;
-  const WindowFiles files_;
+  // WindowView
+  void SetCaption(Control control, std::string_view caption) override;
+  void MoveLabel(Control label, int left) override;
+  int LanguageItem() const override;
+  void SelectLanguageItem(int item) override;
+  bool DetailsChecked() const override;
+  void SetDetailsChecked(bool checked) override;
+  void Focus(Control control) override;
+  ResultsPane& Pane() override;
+  void FlushPane() override;
+
+  WindowBehaviour behaviour_;
   QMetaObject::Connection focusWatch_;
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion
 };

@@ -22,6 +22,9 @@ void ShowBox(QMessageBox::Icon icon, const std::string& text) {
   }
   QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(shown), QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Messages hold file names and settings values: text that merely looks like markup must show
+  // as it is.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -33,22 +36,6 @@ void WidgetMessageBoxes::ShowError(const std::string& text) {
 
 void WidgetMessageBoxes::ShowMessage(const std::string& text) {
   ShowBox(QMessageBox::NoIcon, text);
-}
-
-std::string ErrorBoxText(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  return message;
-}
-
-void ShowCurrentError(MessageBoxes& boxes) {
-  std::string message;
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    message = error.what();
-  } catch (...) {
-  }
-  boxes.ShowError(ErrorBoxText(std::move(message)));
 }
 
 }  // namespace korvane

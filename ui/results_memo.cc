@@ -39,26 +39,8 @@ constexpr qsizetype kStretch = 2048;
 // The most units the horizontal bar counts; a wider text scrolls by more than a pixel a unit.
 constexpr qreal kMostScrollUnits = 1 << 30;
 
-// Characters on which a text control would start a new line.
-bool BreaksLine(char16_t c) {
-  switch (c) {
-    case u'\n':
-    case u'\r':
-    case 0x2028:  // line separator
-    case 0x2029:  // paragraph separator
-    case 0xFDD0:  // Qt's frame markers
-    case 0xFDD1: return true;
-    default: return false;
-  }
-}
-
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-bool IsAscii(const std::string& bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
 QTextOption LineOption() {
@@ -150,43 +132,23 @@ ResultsMemo::ResultsMemo(QWidget* parent) : QAbstractScrollArea(parent) {
 ResultsMemo::~ResultsMemo() = default;
 
 void ResultsMemo::Clear() {
-  text_ = QString();
-  std::vector<qsizetype>{0}.swap(starts_);
-  std::vector<bool>().swap(bold_);
+  model_.Clear();
   layouts_.clear();
   stretchStarts_.clear();
   widest_ = 0;
-  caret_ = anchor_ = {};
-  preferredX_ = -1;
   selectingByMouse_ = false;
   linesAdded_ = false;
   UpdateScrollBars();
   viewport()->update();
 }
 
-void ResultsMemo::SetStyle(TextStyle style) { style_ = style; }
+void ResultsMemo::SetStyle(TextStyle style) { model_.SetStyle(style); }
 
 void ResultsMemo::AddLine(const std::string& line) {
   // The new line takes the place of the empty line after the last break, laid out as such.
   layouts_.erase(LineCount());
-  const qsizetype start = text_.size();
-  if (IsAscii(line)) {
-    text_.append(QLatin1StringView(line.data(), static_cast<qsizetype>(line.size())));
-  } else {
-    text_.append(BytesToText(line));
-  }
-  QChar* const added = text_.data() + start;
-  const qsizetype length = text_.size() - start;
-  for (qsizetype i = 0; i < length; ++i) {
-    if (BreaksLine(added[i].unicode())) added[i] = QChar::ReplacementCharacter;
-  }
-  starts_.push_back(text_.size());
-  const bool bold = style_ == TextStyle::Bold;
-  bold_.push_back(bold);
-  widest_ = std::max(widest_, widths_->Of(QStringView(added, length), bold));
-
-  caret_ = anchor_ = {LineCount(), 0};
-  preferredX_ = -1;
+  const std::u16string_view added = model_.AddLine(line);
+  widest_ = std::max(widest_, widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
   linesAdded_ = true;
   if (!flushPosted_) {
     flushPosted_ = true;
@@ -210,35 +172,17 @@ void ResultsMemo::Flush() {
   viewport()->update();
 }
 
-qsizetype ResultsMemo::LineLength(qsizetype line) const {
-  return line < LineCount() ? starts_[line + 1] - starts_[line] : 0;
-}
-
 QStringView ResultsMemo::LineView(qsizetype line) const {
   if (line >= LineCount()) return {};
-  return QStringView(text_).sliced(starts_[line], LineLength(line));
+  return QStringView(model_.Line(line));
 }
 
 QString ResultsMemo::LineText(qsizetype line) const { return LineView(line).toString(); }
 
-bool ResultsMemo::IsBold(qsizetype line) const { return line < LineCount() && bold_[line]; }
+bool ResultsMemo::IsBold(qsizetype line) const { return model_.IsBold(line); }
 
 QString ResultsMemo::SelectedText() const {
-  const TextPosition from = std::min(caret_, anchor_);
-  const TextPosition to = std::max(caret_, anchor_);
-  if (from.Line == to.Line)
-    return LineView(from.Line).sliced(from.Column, to.Column - from.Column).toString();
-  QString text;
-  text.reserve(starts_[std::min(to.Line, LineCount())] - starts_[from.Line] +
-               (to.Line - from.Line));
-  text += LineView(from.Line).sliced(from.Column);
-  for (qsizetype line = from.Line + 1; line < to.Line; ++line) {
-    text += u'\n';
-    text += LineView(line);
-  }
-  text += u'\n';
-  text += LineView(to.Line).first(to.Column);
-  return text;
+  return QString::fromStdU16String(model_.SelectedText());
 }
 
 void ResultsMemo::SelectAll() { SetSelection({}, {LineCount(), 0}); }
@@ -327,7 +271,7 @@ int ResultsMemo::FullyVisibleLines() const {
   return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
 }
 
-qreal ResultsMemo::CaretX() const { return ShownAt(caret_.Line, caret_.Column).XOf(caret_.Column); }
+qreal ResultsMemo::CaretX() const { return XOf(model_.Caret()); }
 
 void ResultsMemo::ReadFontMetrics() {
   boldFont_ = font();
@@ -341,7 +285,7 @@ void ResultsMemo::ReadFontMetrics() {
   stretchStarts_.clear();
   widest_ = 0;
   for (qsizetype line = 0; line < LineCount(); ++line) {
-    widest_ = std::max(widest_, widths_->Of(LineView(line), bold_[line]));
+    widest_ = std::max(widest_, widths_->Of(LineView(line), model_.IsBold(line)));
   }
 }
 
@@ -375,13 +319,14 @@ void ResultsMemo::NoteExactWidth(qsizetype line, const ShownLine& shown) {
 void ResultsMemo::EnsureCaretVisible() {
   QScrollBar* vertical = verticalScrollBar();
   const int page = FullyVisibleLines();
-  if (caret_.Line < vertical->value()) {
-    vertical->setValue(static_cast<int>(caret_.Line));
-  } else if (caret_.Line >= vertical->value() + page) {
-    vertical->setValue(static_cast<int>(caret_.Line) - page + 1);
+  const TextPosition caret = model_.Caret();
+  if (caret.Line < vertical->value()) {
+    vertical->setValue(static_cast<int>(caret.Line));
+  } else if (caret.Line >= vertical->value() + page) {
+    vertical->setValue(static_cast<int>(caret.Line) - page + 1);
   }
 
-  NoteExactWidth(caret_.Line, ShownAt(caret_.Line, caret_.Column));
+  NoteExactWidth(caret.Line, ShownAt(caret.Line, caret.Column));
   const qreal offset = HorizontalOffset();
   const qreal x = kMargin + CaretX();
   if (x < offset + kMargin) {
@@ -392,69 +337,42 @@ void ResultsMemo::EnsureCaretVisible() {
 }
 
 void ResultsMemo::SetSelection(TextPosition anchor, TextPosition caret) {
-  anchor_ = anchor;
-  caret_ = caret;
-  preferredX_ = -1;
+  model_.Select(anchor, caret);
+  AfterSelectionChange();
+}
+
+void ResultsMemo::AfterSelectionChange() {
   EnsureCaretVisible();
   RestartCaretBlink();
   viewport()->update();
 }
 
-void ResultsMemo::MoveCaret(Motion motion, bool extend) {
-  const TextPosition from = std::min(caret_, anchor_);
-  const TextPosition to = std::max(caret_, anchor_);
-  TextPosition caret = caret_;
-  const qsizetype length = LineLength(caret.Line);
-  const int page = FullyVisibleLines();
-  qsizetype lineStep = 0;
-  switch (motion) {
-    case Motion::NextChar:
-    case Motion::NextWord:
-      if (!extend && HasSelection() && motion == Motion::NextChar) {
-        caret = to;
-      } else if (caret.Column < length) {
-        caret.Column = ShownAt(caret.Line, caret.Column)
-                           .NextColumn(caret.Column, motion == Motion::NextWord
-                                                         ? QTextLayout::SkipWords
-                                                         : QTextLayout::SkipCharacters);
-      } else if (caret.Line < LineCount()) {
-        caret = {caret.Line + 1, 0};
-      }
-      break;
-    case Motion::PreviousChar:
-    case Motion::PreviousWord:
-      if (!extend && HasSelection() && motion == Motion::PreviousChar) {
-        caret = from;
-      } else if (caret.Column > 0) {
-        caret.Column = ShownAt(caret.Line, caret.Column)
-                           .PreviousColumn(caret.Column, motion == Motion::PreviousWord
-                                                             ? QTextLayout::SkipWords
-                                                             : QTextLayout::SkipCharacters);
-      } else if (caret.Line > 0) {
-        caret = {caret.Line - 1, LineLength(caret.Line - 1)};
-      }
-      break;
-    case Motion::NextLine: lineStep = 1; break;
-    case Motion::PreviousLine: lineStep = -1; break;
-    case Motion::NextPage: lineStep = page; break;
-    case Motion::PreviousPage: lineStep = -page; break;
-    case Motion::StartOfLine: caret.Column = 0; break;
-    case Motion::EndOfLine: caret.Column = length; break;
-    case Motion::StartOfText: caret = {}; break;
-    case Motion::EndOfText: caret = {LineCount(), 0}; break;
+void ResultsMemo::MoveCaret(CaretMotion motion, bool extend) {
+  const std::ptrdiff_t pageTurn = model_.MoveCaret(motion, extend, *this);
+  if (pageTurn != 0) {
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(pageTurn));
   }
-  qreal preferredX = -1;
-  if (lineStep != 0) {
-    preferredX = preferredX_ >= 0 ? preferredX_ : CaretX();
-    caret.Line = std::clamp<qsizetype>(caret.Line + lineStep, 0, LineCount());
-    caret.Column = ColumnAtX(caret.Line, preferredX, QTextLine::CursorBetweenCharacters);
-    // A page key turns the page: the caret keeps its place on the screen.
-    if (motion == Motion::NextPage || motion == Motion::PreviousPage) {
-      verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(lineStep));
-    }
-  }
-  SetSelection(extend ? anchor_ : caret, caret);
-  preferredX_ = preferredX;
+  AfterSelectionChange();
+}
+
+double ResultsMemo::XOf(TextPosition position) const {
+  return ShownAt(position.Line, position.Column).XOf(position.Column);
+}
+
+std::ptrdiff_t ResultsMemo::ColumnAt(std::ptrdiff_t line, double x) const {
+  return ColumnAtX(line, x, QTextLine::CursorBetweenCharacters);
+}
+
+std::ptrdiff_t ResultsMemo::NextColumn(std::ptrdiff_t line, std::ptrdiff_t column,
+                                       bool word) const {
+  return ShownAt(line, column)
+      .NextColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+}
+
+std::ptrdiff_t ResultsMemo::PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
+                                           bool word) const {
+  return ShownAt(line, column)
+      .PreviousColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
 }
 
 void ResultsMemo::SelectWordAt(QPointF point) {
@@ -476,7 +394,7 @@ void ResultsMemo::SelectWordAt(QPointF point) {
 
 void ResultsMemo::DragTo(QPointF point) {
   dragPoint_ = point;
-  const TextPosition anchor = anchor_;
+  const TextPosition anchor = model_.Anchor();
   SetSelection(anchor, PositionAt(point));
   if (viewport()->rect().contains(point.toPoint())) {
     autoScroll_.stop();
@@ -499,22 +417,22 @@ std::optional<ResultsMemo::KeyMotion> ResultsMemo::MotionOf(const QKeyEvent& eve
   struct Binding {
     QKeySequence::StandardKey Move;
     QKeySequence::StandardKey Select;
-    Motion Does;
+    CaretMotion Does;
   };
   static constexpr std::array<Binding, 12> kBindings{{
-      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
-      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
-      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
-      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
-      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextLine},
-      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousLine},
-      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::NextPage},
-      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PreviousPage},
-      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::StartOfLine},
-      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::EndOfLine},
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMotion::NextChar},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CaretMotion::PreviousChar},
+      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, CaretMotion::NextWord},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, CaretMotion::PreviousWord},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMotion::NextLine},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CaretMotion::PreviousLine},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMotion::NextPage},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CaretMotion::PreviousPage},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMotion::StartOfLine},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMotion::EndOfLine},
       {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-       Motion::StartOfText},
-      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::EndOfText},
+       CaretMotion::StartOfText},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CaretMotion::EndOfText},
   }};
   for (const Binding& binding : kBindings) {
     if (event.matches(binding.Move)) return KeyMotion{binding.Does, false};
@@ -572,7 +490,7 @@ void ResultsMemo::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const TextPosition hit = PositionAt(point);
-  SetSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : hit, hit);
+  SetSelection(event->modifiers() & Qt::ShiftModifier ? model_.Anchor() : hit, hit);
   selectingByMouse_ = true;
   dragPoint_ = point;
 }
@@ -650,8 +568,9 @@ void ResultsMemo::paintEvent(QPaintEvent* event) {
 
   QPainter painter(viewport());
   painter.setPen(palette().color(QPalette::Text));
-  const TextPosition from = std::min(caret_, anchor_);
-  const TextPosition to = std::max(caret_, anchor_);
+  const TextPosition from = model_.SelectionStart();
+  const TextPosition to = model_.SelectionEnd();
+  const TextPosition caret = model_.Caret();
   QTextCharFormat selected;
   selected.setBackground(palette().brush(QPalette::Highlight));
   selected.setForeground(palette().brush(QPalette::HighlightedText));
@@ -675,9 +594,9 @@ void ResultsMemo::paintEvent(QPaintEvent* event) {
       }
     }
     shown.Draw(painter, origin, start, end, selected);
-    if (line == caret_.Line && caretShown_ && hasFocus() && shown.Start() <= caret_.Column &&
-        caret_.Column <= shown.End()) {
-      shown.DrawCursor(painter, origin, caret_.Column);
+    if (line == caret.Line && caretShown_ && hasFocus() && shown.Start() <= caret.Column &&
+        caret.Column <= shown.End()) {
+      shown.DrawCursor(painter, origin, caret.Column);
     }
   }
 }

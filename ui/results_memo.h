@@ -18,26 +18,14 @@
 #include <QString>
 #include <QTextLine>
 
+#include "pane/pane_model.h"
 #include "report/results_pane.h"
 
 namespace korvane {
 
 class ShownLine;
 
-// A place in the pane's text, between two characters. Line runs from 0 to LineCount(): the pane's
-// text ends with a line break, and the empty line after it is where the caret stands after a run.
-// Column counts UTF-16 code units from the start of the line.
-struct TextPosition {
-  qsizetype Line = 0;
-  qsizetype Column = 0;
-
-  friend bool operator==(const TextPosition&, const TextPosition&) = default;
-  friend bool operator<(const TextPosition& a, const TextPosition& b) {
-    return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
-  }
-};
-
-class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
+class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private PaneLayout {
   Q_OBJECT
 
  public:
@@ -58,15 +46,15 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   void Flush();
 
   // The lines appended since the last Clear, not counting the empty line after the last break.
-  qsizetype LineCount() const { return static_cast<qsizetype>(bold_.size()); }
+  qsizetype LineCount() const { return model_.LineCount(); }
   // Line `line` (0 <= line <= LineCount()) as shown; the empty line after the last break for
   // LineCount().
   QString LineText(qsizetype line) const;
   bool IsBold(qsizetype line) const;
 
   // The caret is one end of the selection; nothing is selected when the other end is the same.
-  TextPosition Caret() const { return caret_; }
-  bool HasSelection() const { return caret_ != anchor_; }
+  TextPosition Caret() const { return model_.Caret(); }
+  bool HasSelection() const { return model_.HasSelection(); }
   // The selected text with "\n" between lines; a selection that runs past the end of a line takes
   // its line break too.
   QString SelectedText() const;
@@ -96,23 +84,9 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   void timerEvent(QTimerEvent* event) override;
 
  private:
-  enum class Motion {
-    NextChar,
-    PreviousChar,
-    NextWord,
-    PreviousWord,
-    NextLine,
-    PreviousLine,
-    NextPage,
-    PreviousPage,
-    StartOfLine,
-    EndOfLine,
-    StartOfText,
-    EndOfText
-  };
   class WidthEstimate;
 
-  qsizetype LineLength(qsizetype line) const;
+  qsizetype LineLength(qsizetype line) const { return model_.LineLength(line); }
   QStringView LineView(qsizetype line) const;
   // The line laid out in its font, kept for the lines lately shown; for a line too long to lay
   // out whole, the stretch of it around `column`, or at `x` pixels from its start. The reference
@@ -135,13 +109,15 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   // the line, or a stretch of it, laid out (only its last stretch tells its width).
   void NoteExactWidth(qsizetype line, const ShownLine& shown);
   void EnsureCaretVisible();
-  void MoveCaret(Motion motion, bool extend);
+  void MoveCaret(CaretMotion motion, bool extend);
   void SetSelection(TextPosition anchor, TextPosition caret);
+  // Brings the caret into view and shows the selection as the model now holds it.
+  void AfterSelectionChange();
   void SelectWordAt(QPointF point);
   void DragTo(QPointF point);
   void RestartCaretBlink();
   struct KeyMotion {
-    Motion Does;
+    CaretMotion Does;
     bool Extend;  // the selection is extended, rather than started afresh at the caret
   };
   // The caret motion a key stands for, if any.
@@ -149,16 +125,15 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane {
   // Whether the pane acts on the key itself.
   static bool TakesKey(const QKeyEvent& event);
 
-  // Every line's characters one after another, without breaks: line i is
-  // text_[starts_[i], starts_[i + 1]).
-  QString text_;
-  std::vector<qsizetype> starts_{0};
-  std::vector<bool> bold_;
-  TextStyle style_ = TextStyle::Plain;
+  // PaneLayout, from the lines as laid out.
+  double XOf(TextPosition position) const override;
+  std::ptrdiff_t ColumnAt(std::ptrdiff_t line, double x) const override;
+  std::ptrdiff_t NextColumn(std::ptrdiff_t line, std::ptrdiff_t column, bool word) const override;
+  std::ptrdiff_t PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
+                                bool word) const override;
+  std::ptrdiff_t PageLines() const override { return FullyVisibleLines(); }
 
-  TextPosition caret_;
-  TextPosition anchor_;
-  qreal preferredX_ = -1;  // the column kept while moving up and down, or -1
+  PaneModel model_;
 
   QFont boldFont_;
   int lineHeight_ = 1;

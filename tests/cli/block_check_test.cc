@@ -90,6 +90,12 @@ TEST(CheckBlockFiles, ReportsFindingsByFileAndLine) {
        "UPDATE_BEGIN_0\ny\nUPDATE_END_0\n",
        {kItems + "1: block 0 changes nothing: lines found for id 0 stay as they are"}},
       {"NoBlocksAtAll", "text\n", "", {}},
+      // A NUL byte is an ordinary byte of its line, wherever the line is.
+      {"NulBytes", std::string("x\0\nUPDATE_BEGIN_1\no\0ld\nUPDATE_END_1\n", 36),
+       std::string("UPDATE_BEGIN_1\nnew\nUPDATE_END_1\n\0", 33),
+       {kItems + "1: line holds a NUL byte, which must match byte for byte too",
+        kItems + "3: line holds a NUL byte, which must match byte for byte too",
+        kReplacement + "4: line holds a NUL byte, which must match byte for byte too"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

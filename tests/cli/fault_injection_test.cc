@@ -309,14 +309,18 @@ INSTANTIATE_TEST_SUITE_P(
                   .apply = [](const Workspace& w) { w.Put("Input/empty.txt", ""); },
                   .totals = kOneOfTwoUpdated,
                   .output = kOutputUpdated},
-        // The first NUL ends the text, so the block behind the NULs is not found.
+        // NUL bytes belong to their line: the block behind them is found and none of them is lost.
         FaultCase{.name = "FileOfNuls",
                   .apply =
                       [](const Workspace& w) {
-                        w.Put("Input/nuls.txt", std::string(65536, '\0') + "\nold two\n");
+                        w.Put("Input/nuls.txt",
+                              std::string(65536, '\0') + std::string("\nold two\nx\0y", 12));
                       },
-                  .totals = kOneOfTwoUpdated,
-                  .output = kOutputUpdated},
+                  .totals = kTwoUpdated,
+                  .output = OutputHolding(
+                      {{"a.txt", File(kOutput)},
+                       {"nuls.txt", File(std::string(65536, '\0') + "\r\nnew two\r\nx" +
+                                         std::string(1, '\0') + "y\r\n")}})},
         FaultCase{
             .name = "SingleLineOf64MB",
             .apply =
@@ -489,13 +493,23 @@ INSTANTIATE_TEST_SUITE_P(
                               .status = 1,
                               .err = "Range check error\n",
                               .output = kOutputUntouched},
-                    // The first NUL ends the text: the language behind it is never read.
+                    // A line of NULs is a line like any other; the language after it is read.
                     FaultCase{.name = "Nuls",
                               .apply =
                                   [](const Workspace& w) {
-                                    w.Put("Settings.txt", std::string(4096, '\0') + "lang=RU\r\n");
+                                    w.Put("Settings.txt",
+                                          std::string(4096, '\0') + "\r\nlang=RU\r\n");
                                   },
-                              .totals = kOneUpdated,
+                              .totals = RussianTotals(1, 1, 1, 2),
+                              .output = kOutputUpdated},
+                    // A NUL is part of the value: "RU" and a NUL is neither language, so the
+                    // report speaks no language and only the numbered file lines remain.
+                    FaultCase{.name = "NulInTheLanguage",
+                              .apply =
+                                  [](const Workspace& w) {
+                                    w.Put("Settings.txt", std::string("lang=RU\0\r\n", 10));
+                                  },
+                              .totals = "1. a.txt\n",
                               .output = kOutputUpdated},
                     // Every line of the noise is read, and the last line still sets the language.
                     FaultCase{.name = "TenMegabytesOfGarbage",

@@ -1,6 +1,7 @@
-// The guard on emptying Output, end to end: when Output resolves through links to the workspace,
-// Input or Replacement, or to a folder holding one of them, korvane-run deletes nothing anywhere
-// and stops at once with the error naming both folders.
+// The guard on emptying Output, end to end: when Output is the workspace, Input or Replacement,
+// holds one of them or lies inside Input or Replacement, whether through links, bind mounts or
+// plain paths, korvane-run deletes nothing anywhere and stops at once with the error naming both
+// folders.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,7 @@ struct GuardCase {
   std::vector<std::pair<std::string, std::string>> links;      // below the root; "{ws}" in targets
   std::string collidesWith;                                    // the folder the error names
   std::vector<std::pair<std::string, std::string>> renames{};  // done before the links
+  std::string relation = "is the same as or contains";
 };
 
 void PrintTo(const GuardCase& c, std::ostream* out) { *out << c.name; }
@@ -63,13 +65,15 @@ class GuardRefuses : public GuardTest, public testing::WithParamInterface<GuardC
 
 TEST_P(GuardRefuses, DeletesNothing) {
   const GuardCase& c = GetParam();
+  PutFile(Workspace() / "Input/sub/deep.txt", "old\n");
+  PutFile(Workspace() / "Replacement/old/older/kept.txt", "UPDATE_BEGIN_1\r\n");
   MakeLinks(c.links, c.renames);
   const Snapshot before = TakeSnapshot(Root());
 
   const ProcessResult result = Run();
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, Expand("Output folder \"{ws}/Output\" is the same as or contains \"" +
+  EXPECT_EQ(result.err, Expand("Output folder \"{ws}/Output\" " + c.relation + " \"" +
                                    c.collidesWith + "\"\n",
                                Workspace().string()));
   EXPECT_EQ(Differences(before, TakeSnapshot(Root())), "");
@@ -94,6 +98,97 @@ INSTANTIATE_TEST_SUITE_P(
                   "{ws}/Input",
                   {{"ws/Input", "ws/Output"}}}),
     [](const testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+
+// Output reached through a link to a folder inside Input or Replacement: emptying it would delete
+// the user's files there, and writing it would mix outputs into Replacement.
+INSTANTIATE_TEST_SUITE_P(
+    Inside, GuardRefuses,
+    testing::Values(
+        GuardCase{"LinkToAFolderInInput",
+                  {{"ws/Output", "Input/sub"}},
+                  "{ws}/Input",
+                  {},
+                  "is inside"},
+        GuardCase{"LinkToAFolderDeepInReplacement",
+                  {{"ws/Output", "{ws}/Replacement/old/older"}},
+                  "{ws}/Replacement",
+                  {},
+                  "is inside"}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+
+// Folders that are the same folder under another path, made with bind mounts in a mount namespace
+// of the runner's own: no path string shows the likeness, only the folders' identities do.
+struct MountCase {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> binds;  // source, target; below the root
+  std::vector<std::pair<std::string, std::string>> links;  // below the root; "{ws}" in targets
+  std::string collidesWith;
+  std::string relation = "is the same as or contains";
+};
+
+void PrintTo(const MountCase& c, std::ostream* out) { *out << c.name; }
+
+class GuardRefusesMounts : public GuardTest, public testing::WithParamInterface<MountCase> {
+ protected:
+  // Runs korvane-run in a new mount namespace after making the bind mounts there, so that they
+  // vanish with it; nothing of them is seen outside.
+  ProcessResult RunWithBinds(const std::vector<std::pair<std::string, std::string>>& binds) const {
+    std::vector<std::string> arguments = {
+        "-m", "--propagation", "private", "sh", "-c",
+        "while [ \"$1\" != -- ]; do mount --bind \"$1\" \"$2\" || exit 99; shift 2; done; "
+        "shift; exec \"$@\"",
+        "sh"};
+    for (const auto& [source, target] : binds) {
+      arguments.push_back((Root() / source).string());
+      arguments.push_back((Root() / target).string());
+    }
+    arguments.insert(arguments.end(), {"--", RunnerPath(), Workspace().string()});
+    return RunProcess("/usr/bin/unshare", arguments);
+  }
+};
+
+TEST_P(GuardRefusesMounts, DeletesNothing) {
+  const MountCase& c = GetParam();
+  if (RunProcess("/usr/bin/unshare", {"-m", "--propagation", "private", "true"}).status != 0) {
+    GTEST_SKIP() << "this machine gives no mount namespace to the tests (unshare -m fails), so "
+                    "folders reached through bind mounts cannot be built here";
+  }
+  PutFile(Workspace() / "Input/sub/deep.txt", "old\n");
+  fs::create_directories(Workspace() / "Output");
+  fs::create_directories(Root() / "alias");
+  for (const auto& [path, target] : c.links) {
+    fs::remove(Root() / path);
+    fs::create_symlink(Expand(target, (Root() / "alias").string()), Root() / path);
+  }
+  const Snapshot before = TakeSnapshot(Root());
+
+  const ProcessResult result = RunWithBinds(c.binds);
+  ASSERT_NE(result.status, 99) << "mount --bind failed: " << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, Expand("Output folder \"{ws}/Output\" " + c.relation + " \"" +
+                                   c.collidesWith + "\"\n",
+                               Workspace().string()));
+  EXPECT_EQ(Differences(before, TakeSnapshot(Root())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuardRefusesMounts,
+    testing::Values(
+        MountCase{"InputBoundOntoOutput", {{"ws/Input", "ws/Output"}}, {}, "{ws}/Input"},
+        MountCase{"WorkspaceBoundOntoOutput", {{"ws", "ws/Output"}}, {}, "{ws}"},
+        // "{ws}" in a link's target stands for the alias here: the link leads to Input only
+        // through the bind-mounted alias of the workspace.
+        MountCase{"LinkToInputThroughAnAlias",
+                  {{"ws", "alias"}},
+                  {{"ws/Output", "{ws}/Input"}},
+                  "{ws}/Input"},
+        MountCase{"FolderOfInputBoundOntoOutput",
+                  {{"ws/Input/sub", "ws/Output"}},
+                  {},
+                  "{ws}/Input",
+                  "is inside"}),
+    [](const testing::TestParamInfo<MountCase>& info) { return info.param.name; });
 
 struct PassCase {
   std::string name;

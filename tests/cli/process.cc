@@ -142,6 +142,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     Redirect(errFds[1], STDERR_FILENO);
     const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    const rlimit memory{setup.memoryLimit, setup.memoryLimit};
+    if (::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(126);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

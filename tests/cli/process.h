@@ -20,6 +20,7 @@ struct ProcessSetup {
   bool stderrIsTerminal = false;
   unsigned short terminalColumns = 80;        // the width the pseudo-terminals report
   rlim_t fileSizeLimit = RLIM_INFINITY;       // RLIMIT_FSIZE of the child, in bytes
+  rlim_t memoryLimit = RLIM_INFINITY;         // RLIMIT_AS of the child, in bytes
 };
 
 struct ProcessResult {

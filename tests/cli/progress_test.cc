@@ -44,6 +44,8 @@ TEST(FormatProgressLine, FitsTheTerminal) {
       {1, 2, "文件文件文件文件文件文件.txt", 40, "[##########..........] 1/2 文件文件..."},
       {1, 2, "文件文件文件文件文件文件.txt", 20, "1/2 文件文件文件..."},
       {1, 2, "name", 3, "1/"},
+      // Files added to Input during the run: more done than listed fills the bar, no more.
+      {12, 10, "late.txt", 80, "[####################] 12/10 late.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " in " + std::to_string(c.width));

@@ -162,8 +162,12 @@ TEST_P(RunnerCases, Runs) {
 const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
 const Files kUpdated{{"a.txt", kOutput}};
 const std::string kRussianOff = "lang=RU\r\ndetails=0\r\n";
-// kInput against kOutput: every line changed, its ending too.
+// kInput against kOutput: every line changed, its ending too. A pipe gets the patch, a terminal
+// the readable view.
 const std::string kDiff =
+    "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-keep\n-old one\n-end\n"
+    "\\ No newline at end of file\n+keep\r\n+new one\r\n+end\r\n";
+const std::string kReadableDiff =
     "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-keep<LF>\n-old one<LF>\n-end\n"
     "\\ No newline at end of file\n+keep<CR><LF>\n+new one<CR><LF>\n+end<CR><LF>\n";
 const std::string kNoReplacementFile =
@@ -402,6 +406,18 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsAfterTheRun) {
   EXPECT_EQ(OutputFiles(), kUpdated);
 }
 
+// --help and --version must not claim success when nothing could be printed.
+TEST_F(RunnerTest, UnwritableStandardOutputFailsHelpAndVersion) {
+  ProcessSetup setup;
+  setup.stdoutPath = "/dev/full";
+  for (const std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult result = Run({option}, setup);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Cannot write to standard output. No space left on device\n");
+  }
+}
+
 TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
   const fs::path copy = workspace_ / "korvane-run";
   fs::copy_file(Runner(), copy);
@@ -544,6 +560,15 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
   }
   EXPECT_GT(drawn, 0);
   EXPECT_EQ(result.err.substr(result.err.size() - 4), "\r\x1b[J");
+}
+
+TEST_F(RunnerTest, ReadableDiffOnATerminal) {
+  ProcessSetup setup;
+  setup.stdoutIsTerminal = true;
+  setup.setEnv = {{"NO_COLOR", "1"}};
+  const ProcessResult result = Run({"--diff", "--dry-run", "{ws}"}, setup);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kEnglishReport + kReadableDiff);
 }
 
 }  // namespace

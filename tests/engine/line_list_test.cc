@@ -32,10 +32,12 @@ const SplitCase kSplitCases[] = {
     {"OnlyCrLfIsOneEmptyLine", "\r\n", {""}},
     {"BlankLinesKept", "\n\n x\n", {"", "", " x"}},
     {"NoFinalBreak", "a", {"a"}},
-    {"NulEndsText", "a\0b\r\nc"s, {"a"}},
-    {"NulInsideLine", "ab\0cd\r\n"s, {"ab"}},
-    {"NulAfterBreak", "a\r\n\0b"s, {"a"}},
-    {"LeadingNul", "\0a\r\n"s, {}},
+    // A NUL byte is part of its line: nothing after it is lost.
+    {"NulInsideLine", "ab\0cd\r\ne"s, {"ab\0cd"s, "e"}},
+    {"NulAfterBreak", "a\r\n\0b"s, {"a", "\0b"s}},
+    {"LeadingNul", "\0a\r\n"s, {"\0a"s}},
+    {"OnlyNuls", "\0\0"s, {"\0\0"s}},
+    {"NulBeforeBreak", "a\0\r\0\n"s, {"a\0"s, "\0"s}},
     {"EmptyFile", "", {}},
     // No encoding is converted: a byte-order mark and bytes above 127 stay as they are.
     {"BytesKept", "\xEF\xBB\xBFk\xE9y\t \r\n\xC0", {"\xEF\xBB\xBFk\xE9y\t ", "\xC0"}},
@@ -92,14 +94,14 @@ TEST_P(SaveLinesBytes, ReplacesLongerContent) {
 INSTANTIATE_TEST_SUITE_P(Cases, SaveLinesBytes, ::testing::ValuesIn(kSaveCases),
                          test::CaseName());
 
-TEST(LoadThenSave, NormalisesBreaksToCrLfAndDropsEverythingFromNul) {
+TEST(LoadThenSave, NormalisesBreaksToCrLfAndKeepsNulBytes) {
   TempFolder folder;
   const std::string path = folder.Path("f.txt");
   WriteBytes(path, "a\nb\rc\n\rd\0e\r\n"s);
   LineList lines;
   LoadLines(path, lines);
   SaveLines(path, lines);
-  EXPECT_EQ(ReadBytes(path), "a\r\nb\r\nc\r\n\r\nd\r\n");
+  EXPECT_EQ(ReadBytes(path), "a\r\nb\r\nc\r\n\r\nd\0e\r\n"s);
 }
 
 }  // namespace

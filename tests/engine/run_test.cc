@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/errors.h"
@@ -126,8 +127,9 @@ const OneFileCase kOneFileCases[] = {
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
     {"AnyLineBreakInCrLfOut", Block("1", {"a", "b"}), kTwoReplacements, "x\ra\nb",
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
-    {"NulEndsTheInput", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
-     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b"})},
+    // NUL is an ordinary byte: the output keeps everything after it.
+    {"NulIsKept", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
+     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b\0c"s})},
     {"CutOffBlockIsNotFound", Block("1", {"x", "y"}), kTwoReplacements, Crlf({"a", "x"}),
      "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
     {"LinesCompareExactly", Block("1", {"a"}), kTwoReplacements, Crlf({"a ", "A"}),
@@ -344,6 +346,84 @@ TEST_P(RunBlockedOutput, SurvivesEmptyingAndStopsTheRunAtItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunBlockedOutput, ::testing::ValuesIn(kBlockedOutputs),
                          test::CaseName());
+
+// Emptying Output can fail unseen (a folder the user may not write, an immutable or sticky
+// folder), and a link can appear at an output name while a run works. Writing through it would
+// replace a file outside Output; the run must refuse instead, and nothing outside Output change.
+struct LinkAtOutput {
+  const char* name;
+  const char* target;  // relative to Output
+};
+
+void PrintTo(const LinkAtOutput& c, std::ostream* out) { *out << c.name; }
+
+// Records the run and, as `name` starts, puts a link to `target` at its output name.
+class LinkPlantingListener : public RecordingListener {
+ public:
+  LinkPlantingListener(std::string name, std::string linkPath, std::string target)
+      : name_(std::move(name)), linkPath_(std::move(linkPath)), target_(std::move(target)) {}
+  void FileStarted(int number, const std::string& name) override {
+    RecordingListener::FileStarted(number, name);
+    if (name == name_) test::MakeLink(target_, linkPath_);
+  }
+
+ private:
+  std::string name_, linkPath_, target_;
+};
+
+class RunLinkAtOutputName : public ::testing::TestWithParam<LinkAtOutput> {};
+
+TEST_P(RunLinkAtOutputName, IsRefusedAndNothingOutsideChanges) {
+  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a\r\n"},
+                       {"beside.txt", "the user's\r\n"}});
+  const std::string outputPath = workspace.Path("Output/a.txt");
+  LinkPlantingListener listener("a.txt", outputPath, GetParam().target);
+  std::string error;
+  try {
+    RunReplacement(workspace.Folder(), listener);
+  } catch (const FileError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Cannot create file \"" + outputPath + "\". Not a regular file");
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Input/a.txt")), "a\r\n");
+  EXPECT_EQ(test::ReadBytes(workspace.Path("beside.txt")), "the user's\r\n");
+  EXPECT_EQ(test::ReadBytes(workspace.Path("outside.txt")), std::nullopt);
+  EXPECT_EQ(test::PartialFilesIn(workspace.Path("Output")), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunLinkAtOutputName,
+                         ::testing::Values(LinkAtOutput{"ToTheInputFile", "../Input/a.txt"},
+                                           LinkAtOutput{"ToAFileBeside", "../beside.txt"},
+                                           LinkAtOutput{"DanglingToOutside", "../outside.txt"},
+                                           LinkAtOutput{"ToAFolder", "../Input"}),
+                         test::CaseName());
+
+// Output files get the input file's permission bits with the owner's read and write added,
+// whatever the umask: a script stays executable, and no output ever looks read-only to the next
+// run, which would keep it and fail on it forever.
+TEST(RunPermissions, OutputTakesTheInputsBitsWithOwnerReadWrite) {
+  struct Case {
+    mode_t umask;
+    mode_t input;
+    mode_t output;
+  };
+  const Case cases[] = {{0277, 0400, 0600}, {0277, 0755, 0755}, {0022, 0644, 0644},
+                        {0022, 0444, 0644}, {0077, 0640, 0640}, {0000, 0000, 0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", input " << c.input);
+    Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a"}});
+    ASSERT_EQ(::chmod(workspace.Path("Input/a.txt").c_str(), c.input), 0);
+    const mode_t saved = ::umask(c.umask);
+    const RunResult first = RunIn(workspace);
+    const RunResult second = RunIn(workspace);  // replaces what the first one wrote
+    ::umask(saved);
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(second.error, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(workspace.Path("Output/a.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.output);
+  }
+}
 
 }  // namespace
 }  // namespace korvane

@@ -33,8 +33,11 @@ std::string Describe(const std::exception& error) {
   return std::string(typeid(error).name()) + ": " + error.what();
 }
 
+// A NUL byte of the value shows as "\x00", since a message ends at its first NUL.
 std::string ConvertMessage(std::string_view value) {
-  return "'" + std::string(value) + "' is not a valid boolean value";
+  std::string shown;
+  for (const char byte : value) shown += byte == '\0' ? std::string("\\x00") : std::string(1, byte);
+  return "'" + shown + "' is not a valid boolean value";
 }
 
 bool AllDigits(std::string_view text) {

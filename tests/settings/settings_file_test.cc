@@ -88,6 +88,9 @@ TEST_F(SettingsFileTest, ReadsTheReadForm) {
       {"details=False", "EN", false, ""},
       {"details=maybe", "EN", std::nullopt, "'maybe' is not a valid boolean value"},
       {"details=", "EN", std::nullopt, "'details' is not a valid boolean value"},
+      // NUL bytes are part of the value; the message shows them rather than end there.
+      {std::string("lang=RU\0\r\n", 10), std::string("RU\0", 3), std::nullopt, ""},
+      {std::string("details=1\0x", 11), "EN", std::nullopt, "'1\\x00x' is not a valid boolean value"},
       // A failure keeps what the lines before it gave and reads no line after it.
       {"details=0\r\ndetails=yes\r\nlang=RU", "EN", false, "'yes' is not a valid boolean value"},
       {"lang=RU\r\n\r\ndetails=0\r\nlang=EN", "RU", std::nullopt, "Range check error"},

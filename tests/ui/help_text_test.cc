@@ -3,7 +3,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/help_text.h"
+#include "window/help_text.h"
 #include "ui/results_memo.h"
 #include "ui_test_support.h"
 

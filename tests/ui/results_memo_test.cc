@@ -58,64 +58,6 @@ class ResultsMemoTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void bytesToText_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("ASCII") << QByteArray("1. notes.txt") << QStringLiteral("1. notes.txt");
-    QTest::newRow("UTF-8 Cyrillic") << QByteArray("Пример") << QStringLiteral(u"Пример");
-    QTest::newRow("Windows-1251 Cyrillic")
-        << QByteArray("\xcf\xf0\xe8\xec\xe5\xf0") << QStringLiteral(u"Пример");
-    QTest::newRow("both in one line")
-        << QByteArray("\xd1\xf7\xe5\xf2 - найдено") << QStringLiteral(u"Счет - найдено");
-    QTest::newRow("Windows-1251 punctuation and Ё")
-        << QByteArray("\xab\xa8\xbb \x96 \xb9\x85") << QStringLiteral(u"«Ё» – №…");
-    QTest::newRow("undefined 0x98") << QByteArray("a\x98z") << QStringLiteral(u"a\uFFFDz");
-    QTest::newRow("four-byte sequence") << QByteArray("\xf0\x9f\x99\x82") << QStringLiteral(u"🙂");
-    QTest::newRow("overlong form is two bytes")
-        << QByteArray("\xc0\xaf") << QStringLiteral(u"А\u0407");
-    QTest::newRow("encoded surrogate is three bytes")
-        << QByteArray("\xed\xa0\x80") << QStringLiteral(u"н\u00a0\u0402");
-    QTest::newRow("truncated sequence at the end")
-        << QByteArray("x\xe2\x82") << QStringLiteral(u"xв\u201A");
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
-                                      << QStringLiteral(u"ф\u0452\u0402\u0402");
-  }
-
-  void bytesToText() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(BytesToText(std::string_view(bytes.constData(), bytes.size())), text);
-  }
-
-  void errorBoxText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-    QTest::newRow("full stop") << "Range check error." << "Range check error.";
-    QTest::newRow("comma sorts before") << "a," << "a,";
-    QTest::newRow("hyphen sorts before") << "a-" << "a-";
-    QTest::newRow("blank sorts before") << "a " << "a ";
-    QTest::newRow("slash sorts after") << "a/" << "a/.";
-    QTest::newRow("quote sorts before") << "Cannot open \"x\"" << "Cannot open \"x\"";
-    QTest::newRow("apostrophe sorts before") << "'x'" << "'x'";
-    QTest::newRow("Cyrillic sorts after") << QStringLiteral(u"Ошибка") << QStringLiteral(u"Ошибка.");
-  }
-
-  void errorBoxText() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), shown);
-  }
-
-  void errorsOfAnyTypeReachTheErrorBox() {
-    RecordingBoxes boxes;
-    QVERIFY(RunShowingErrors(boxes, [] {}));
-    QVERIFY(!RunShowingErrors(boxes, [] { throw std::runtime_error("Stream write error"); }));
-    QVERIFY(!RunShowingErrors(boxes, [] { throw 42; }));
-    QCOMPARE(boxes.Errors, (std::vector<std::string>{"Stream write error.", ""}));
-  }
-
   void boldLastsForOneBilingualLine() {
     ResultsMemo pane;
     pane.SetStyle(TextStyle::Bold);

@@ -5,7 +5,7 @@
 namespace korvane::reference {
 namespace {
 
-bool EndsLine(char byte) { return byte == '\r' || byte == '\n' || byte == '\0'; }
+bool EndsLine(char byte) { return byte == '\r' || byte == '\n'; }
 
 }  // namespace
 
@@ -13,7 +13,7 @@ LineList SplitLinesLiterally(std::string_view bytes) {
   LineList lines;
   const std::size_t end = bytes.size();
   std::size_t position = 0;
-  while (position != end && bytes[position] != '\0') {
+  while (position != end) {
     std::string line;
     while (position != end && !EndsLine(bytes[position])) {
       line += bytes[position];

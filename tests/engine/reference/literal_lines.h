@@ -8,9 +8,9 @@
 
 namespace korvane::reference {
 
-// A scan position starts at the first byte. While it is neither at the end nor on a NUL byte, a
-// line runs from it up to the next CR, LF or NUL byte or the end; then the position moves past
-// one CR if it stands on one, and then past one LF if it stands on one.
+// A scan position starts at the first byte. While it is not at the end, a line runs from it up to
+// the next CR or LF byte or the end; then the position moves past one CR if it stands on one, and
+// then past one LF if it stands on one. NUL is a byte like any other.
 LineList SplitLinesLiterally(std::string_view bytes);
 
 }  // namespace korvane::reference

@@ -1,4 +1,4 @@
-#include "ui/byte_text.h"
+#include "pane/byte_text.h"
 
 #include <array>
 
@@ -59,15 +59,15 @@ int Utf8Sequence(std::string_view bytes, char32_t& codePoint) {
 
 }  // namespace
 
-QString BytesToText(std::string_view bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
+void AppendBytesAsUtf16(std::string_view bytes, std::u16string& text) {
   while (!bytes.empty()) {
     // Runs of ASCII, the bulk of every report, go in one step.
     std::size_t ascii = 0;
     while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
     if (ascii > 0) {
-      text.append(QLatin1StringView(bytes.data(), static_cast<qsizetype>(ascii)));
+      const std::size_t end = text.size();
+      text.resize(end + ascii);
+      for (std::size_t i = 0; i < ascii; ++i) text[end + i] = static_cast<char16_t>(bytes[i]);
       bytes.remove_prefix(ascii);
       continue;
     }
@@ -75,18 +75,25 @@ QString BytesToText(std::string_view bytes) {
     char32_t codePoint = 0;
     const int length = Utf8Sequence(bytes, codePoint);
     if (length == 0) {
-      text.append(QChar(Cp1251Character(byte)));
+      text.push_back(Cp1251Character(byte));
       bytes.remove_prefix(1);
       continue;
     }
-    if (QChar::requiresSurrogates(codePoint)) {
-      text.append(QChar(QChar::highSurrogate(codePoint)));
-      text.append(QChar(QChar::lowSurrogate(codePoint)));
+    if (codePoint >= 0x10000) {
+      const char32_t offset = codePoint - 0x10000;
+      text.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      text.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
     } else {
-      text.append(QChar(static_cast<char16_t>(codePoint)));
+      text.push_back(static_cast<char16_t>(codePoint));
     }
     bytes.remove_prefix(static_cast<std::size_t>(length));
   }
+}
+
+std::u16string BytesToUtf16(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  AppendBytesAsUtf16(bytes, text);
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "ui/help_text.h"
+#include "window/help_text.h"
 
 #include <string>
 

@@ -1,0 +1,67 @@
+// A folder held open by the system while a run works in it, and the identity of folders: what
+// keeps the emptying and the writing of Output inside the folder that was checked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+// What makes a folder or file itself, whatever path leads to it: device and inode on POSIX,
+// volume serial number and file index on Windows. Two paths name the same folder exactly when
+// their identities are equal, through links, bind mounts and other spellings alike.
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// One open folder. Files are created, replaced and deleted in the very folder that was opened,
+// whatever becomes of its path meanwhile (a link swapped in, a rename), and only a name inside it
+// counts against the system's limit on path length. Nothing below it is reached through a link.
+class Directory {
+ public:
+  // Opens the folder at `path`, following links on the way. Never throws: when there is no folder
+  // to open, IsOpen() is false and writing into it fails with the reason it could not be opened.
+  explicit Directory(std::string path);
+  ~Directory();
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
+  bool IsOpen() const { return openError_ == 0; }
+  // The path as it was given, for messages.
+  const std::string& Path() const { return path_; }
+  // The system's reason the folder could not be opened (an errno value or a Win32 error code).
+  int OpenError() const { return openError_; }
+
+  // The identity of this folder, then of each folder above it up to the root, nearest first:
+  // the real location, however the path reached it. Empty when the folder is not open.
+  std::vector<FileIdentity> Ancestry() const;
+
+  // True when `folder` is one of the folders anywhere below this one (not this one itself). Links
+  // are not followed; mount points are crossed, so a folder bind-mounted elsewhere is found by
+  // what it is. The search gives up, false, after kMostFoldersSearched folders.
+  bool HasBelow(const FileIdentity& folder) const;
+  static constexpr int kMostFoldersSearched = 100000;
+
+  // Appends the names of the entries that match `mask` (see MatchesMask), in the file system's
+  // own order, without "." and ".."; adds nothing when the folder cannot be listed.
+  void List(std::string_view mask, std::vector<std::string>& names) const;
+
+  // Deletes the entries whose names match `mask` (see MatchesMask), as far as they can be
+  // deleted: subfolders and read-only files stay, a link is removed itself and never followed,
+  // and failures are ignored.
+  void Clear(std::string_view mask) const;
+
+  // The system's handle of the open folder: a descriptor on POSIX, a HANDLE on Windows.
+  std::intptr_t Handle() const { return handle_; }
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;
+  int openError_ = 0;
+};
+
+}  // namespace korvane

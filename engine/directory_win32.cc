@@ -1,0 +1,140 @@
+// Open folders with Win32 calls. Windows has no calls relative to a folder handle in its public
+// interface, so names below the folder go by path; the open handle, shared for reading and
+// writing but not for deletion, keeps the folder itself from being renamed or removed meanwhile.
+#include <windows.h>
+
+#include "engine/directory.h"
+#include "engine/folder.h"
+#include "engine/platform.h"
+
+namespace korvane {
+namespace {
+
+// No real tree is this deep; the bound only keeps a broken file system from looping forever.
+constexpr int kMostFolderLevels = 4096;
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Opens a folder for its identity; backup semantics are what let CreateFile open a folder.
+HANDLE OpenFolder(const std::string& path) {
+  return ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool IdentityOf(HANDLE folder, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(folder, &info)) return false;
+  identity.Device = info.dwVolumeSerialNumber;
+  identity.Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return true;
+}
+
+// The folder above `path` ("\\?\C:\a\" above "\\?\C:\a\b"), or "" at a drive's root.
+std::string ParentOf(std::string path) {
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  const std::size_t last = path.rfind('\\');
+  if (last == std::string::npos || path.ends_with(':')) return {};
+  return path.substr(0, last + 1);
+}
+
+// Whether `folder` is below the folder at `path`, depth first; links and other reparse points
+// are not followed. Each folder looked at takes one from `budget`.
+bool SearchBelow(const std::string& path, const FileIdentity& folder, int& budget) {
+  WIN32_FIND_DATAA entry{};
+  const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::string_view name = entry.cFileName;
+    if (name == "." || name == ".." || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      continue;
+    }
+    const std::string child = JoinPath(path, entry.cFileName);
+    const HANDLE opened = OpenFolder(child);
+    FileIdentity identity;
+    const bool isTheFolder = opened != INVALID_HANDLE_VALUE && IdentityOf(opened, identity) &&
+                             identity == folder;
+    if (opened != INVALID_HANDLE_VALUE) ::CloseHandle(opened);
+    found = isTheFolder || (--budget >= 0 && SearchBelow(child, folder, budget));
+  } while (!found && budget >= 0 && ::FindNextFileA(search, &entry));
+  ::FindClose(search);
+  return found;
+}
+
+}  // namespace
+
+Directory::Directory(std::string path) : path_(std::move(path)) {
+  const HANDLE folder = OpenFolder(path_);
+  if (folder == INVALID_HANDLE_VALUE) {
+    openError_ = static_cast<int>(::GetLastError());
+    return;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(folder, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::CloseHandle(folder);
+    openError_ = ERROR_DIRECTORY;
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(folder);
+}
+
+Directory::~Directory() {
+  if (IsOpen()) ::CloseHandle(AsHandle(handle_));
+}
+
+std::vector<FileIdentity> Directory::Ancestry() const {
+  std::vector<FileIdentity> line;
+  if (!IsOpen()) return line;
+  FileIdentity identity;
+  if (!IdentityOf(AsHandle(handle_), identity)) return line;
+  line.push_back(identity);
+  std::string path = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
+  for (int level = 0; level < kMostFolderLevels; ++level) {
+    path = ParentOf(path);
+    if (path.empty()) break;
+    const HANDLE parent = OpenFolder(path);
+    if (parent == INVALID_HANDLE_VALUE) break;
+    const bool known = IdentityOf(parent, identity);
+    ::CloseHandle(parent);
+    if (!known) break;
+    line.push_back(identity);
+  }
+  return line;
+}
+
+bool Directory::HasBelow(const FileIdentity& folder) const {
+  if (!IsOpen()) return false;
+  int budget = kMostFoldersSearched;
+  return SearchBelow(path_, folder, budget);
+}
+
+void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
+  if (!IsOpen()) return;
+  // The system's own wildcards also match short 8.3 names, so it is asked for every entry and
+  // the mask is applied here to the real names.
+  WIN32_FIND_DATAA entry{};
+  const HANDLE search = ::FindFirstFileA(JoinPath(path_, "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string_view name = entry.cFileName;
+    if (name == "." || name == "..") continue;
+    if (MatchesMask(name, mask)) names.emplace_back(name);
+  } while (::FindNextFileA(search, &entry));
+  ::FindClose(search);
+}
+
+void Directory::Clear(std::string_view mask) const {
+  std::vector<std::string> names;
+  List(mask, names);
+  for (const std::string& name : names) {
+    const std::string path = JoinPath(path_, name);
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) continue;
+    (void)::DeleteFileA(path.c_str());
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Runs the Windows build under Wine, in a private Wine prefix that is thrown away afterwards:
+#   1. the cross-built test suites (report, pane, window) through CTest;
+#   2. korvane-run.exe from the unpacked zip on a small workspace;
+#   3. korvane.exe from the unpacked zip end to end under a virtual display with a window
+#      manager: find the window by its title, press Enter, check Output byte for byte and that no
+#      Settings.txt was written, switch the language from the keyboard, check Settings.txt, close
+#      the window as a user does and expect exit code 0.
+#
+# Usage: scripts/windows-tests.sh [BUILD_FOLDER]    (default: build-win, made by cross-windows.sh)
+#
+# Wine's caveats, taken into account here: its console output ends lines with CR LF, and a folder
+# lists in Wine's order, not the Linux file system's (the workspaces below hold one file each).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${1:-$root/build-win}")"
+zip="$(ls "$build"/korvane-*-win64.zip | head -1)"
+bundle="$(basename "$zip" .zip)"  # the folder the zip unpacks to
+wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
+wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
+
+source "$root/scripts/packages.sh"
+if [ "$(id -u)" -eq 0 ]; then
+  korvane_install_packages "${KORVANE_WINDOWS_PACKAGES[@]}"
+fi
+
+work="$(mktemp -d)"
+export WINEPREFIX="$work/wine" WINEDEBUG=-all
+pids=()
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  local index
+  for ((index = ${#pids[@]} - 1; index >= 0; index--)); do
+    kill "${pids[index]}" 2>/dev/null || true
+    wait "${pids[index]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  # What the virtual screen showed, for the log's reader.
+  if [ -n "${DISPLAY:-}" ] && import -window root "$build/windows-tests-failure.png" 2>/dev/null; then
+    echo "The screen at the failure: $build/windows-tests-failure.png" >&2
+  fi
+  exit 1
+}
+
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+  local seconds="$1"
+  shift
+  local tries=$((seconds * 10))
+  until "$@"; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+# Compares a file's bytes with the expected bytes given as a printf format.
+expect_bytes() {
+  local file="$1" format="$2"
+  [ -f "$file" ] || fail "$file was not written"
+  cmp -s "$file" <(printf "$format") || fail "$file holds $(od -c "$file" | head -5)"
+}
+
+echo "== Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1
+
+echo "== Test suites under Wine"
+ctest --test-dir "$build" --output-on-failure --timeout 300
+
+# A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
+# are under the manifest's UTF-8 code page.
+make_workspace() {
+  local folder="$1"
+  mkdir -p "$folder"
+  unzip -q "$zip" -d "$folder"
+  local ws="$folder/$bundle"
+  printf 'alpha\nold line\nomega\n' >"$ws/Input/Пример.txt"
+  printf 'UPDATE_BEGIN_1\nold line\nUPDATE_END_1\n' >"$ws/Replacement/ItemsToBeReplaced.txt"
+  printf 'UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\n' >"$ws/Replacement/Replacement.txt"
+  echo "$ws"
+}
+expected_output='alpha\r\nnew line\r\nomega\r\n'
+
+echo "== korvane-run.exe"
+runner_ws="$(make_workspace "$work/runner")"
+report="$(cd "$runner_ws" && "$wine" korvane-run.exe --details off | tr -d '\r')"
+[ "$(head -2 <<<"$report")" = $'1. Пример.txt\n    1 - found & replaced' ] ||
+  fail "korvane-run.exe reported: $report"
+expect_bytes "$runner_ws/Output/Пример.txt" "$expected_output"
+[ ! -e "$runner_ws/Settings.txt" ] || fail "korvane-run.exe wrote Settings.txt"
+
+echo "== korvane.exe end to end"
+display=90
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+wait_for 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+window_ws="$(make_workspace "$work/window")"
+(cd "$window_ws" && exec "$wine" korvane.exe) &
+program=$!
+title='^Korvane by Quenlow$'
+window="$(timeout 120 xdotool search --sync --name "$title" | head -1)" ||
+  fail "no window titled Korvane by Quenlow"
+xdotool windowactivate --sync "$window"
+
+# Enter runs: the focus starts on Run, the default button.
+xdotool key Return
+wait_for 30 test -f "$window_ws/Output/Пример.txt" || fail "Enter did not run"
+sleep 0.5
+expect_bytes "$window_ws/Output/Пример.txt" "$expected_output"
+[ ! -e "$window_ws/Settings.txt" ] || fail "a run wrote Settings.txt"
+
+# Tab from Run to Close, Help and the language box; typing R completes to RU and saves it.
+xdotool key Tab Tab Tab
+xdotool type r
+wait_for 20 test -f "$window_ws/Settings.txt" || fail "choosing RU wrote no Settings.txt"
+sleep 0.5
+expect_bytes "$window_ws/Settings.txt" 'lang=RU\r\ndetails=-1\r\n'
+
+# Closed by the window manager, as Alt+F4 closes it.
+wmctrl -c 'Korvane by Quenlow'
+status=0
+timeout 30 tail --pid="$program" -f /dev/null || fail "the window did not close"
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "korvane.exe exited with $status"
+echo "All Windows tests passed."

@@ -1,0 +1,15 @@
+// The look shared by the window and its results pane: the designed font and scaling the designed
+// pixels (at 96 dots per inch) to the monitor's.
+#pragma once
+
+#include <windows.h>
+
+namespace korvane {
+
+// Tahoma at 8 points for `dpi`, bold or not. The caller deletes it.
+HFONT MakeDesignFont(UINT dpi, bool bold);
+
+// `designed` pixels at 96 dots per inch, in pixels at `dpi`.
+inline int Scaled(int designed, UINT dpi) { return MulDiv(designed, static_cast<int>(dpi), 96); }
+
+}  // namespace korvane

@@ -1,0 +1,440 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <string_view>
+
+#include "win32/design.h"
+#include "win32/wide_text.h"
+#include "window/captions.h"
+
+namespace korvane {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"KorvaneMainWindow";
+constexpr wchar_t kPanelClass[] = L"KorvanePanel";
+constexpr int kIconResource = 1;
+
+// The window as designed, in pixels at 96 dots per inch.
+constexpr int kClientWidth = 507;
+constexpr int kClientHeight = 417;
+constexpr int kPanelHeight = 49;
+constexpr RECT kSettingsBevel{153, 6, 153 + 184, 6 + 35};  // in the panel
+
+enum ControlId : int {
+  kOkId = 100,
+  kCloseId,
+  kRunId,
+  kHelpId,
+  kListId,
+  kPaneId,
+  kLangId,
+  kDetailsId,
+  kResultsLabelId,
+  kLangLabelId,
+  kDetailsLabelId
+};
+
+struct Designed {
+  int Left, Top, Width, Height;
+};
+
+HWND MakeControl(HWND parent, const wchar_t* type, const wchar_t* caption, DWORD style, int id) {
+  return CreateWindowExW(0, type, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
+                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                         nullptr);
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+MainWindow* WindowOf(HWND window) {
+  return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*this, boxes) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = &MainWindow::Procedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.lpszClassName = kWindowClass;
+  type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), 0));
+  type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+  RegisterClassExW(&type);
+  WNDCLASSEXW panel{};
+  panel.cbSize = sizeof panel;
+  panel.lpfnWndProc = &MainWindow::PanelProcedure;
+  panel.hInstance = instance;
+  panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  panel.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  panel.lpszClassName = kPanelClass;
+  RegisterClassExW(&panel);
+  PaneControl::Register(instance);
+
+  dpi_ = GetDpiForSystem();
+  fKorvane_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"Korvane",
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+  dpi_ = GetDpiForWindow(fKorvane_);
+  CreateControls(instance);
+
+  // The designed client area, centred on the work area of the primary monitor.
+  RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
+  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi_);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(fKorvane_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+
+  behaviour_.Created();
+}
+
+MainWindow::~MainWindow() {
+  if (fKorvane_ != nullptr) {
+    SetWindowLongPtrW(fKorvane_, GWLP_USERDATA, 0);
+    DestroyWindow(fKorvane_);
+  }
+  DeleteObject(font_);
+  if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
+}
+
+void MainWindow::CreateControls(HINSTANCE instance) {
+  // Creation order is the order of Tab and of overlap: the panel lies over the pane when the
+  // window is made shorter than the pane reaches, and the pane over the idle list.
+  lResults_ = MakeControl(fKorvane_, L"STATIC", L"Results list:", SS_LEFT | SS_NOPREFIX,
+                          kResultsLabelId);
+  Panel1_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                            fKorvane_,
+                            nullptr, instance, nullptr);
+  SetWindowLongPtrW(Panel1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // Disabled and clipped away by the panel: never seen nor used.
+  bOk_ = MakeControl(Panel1_, L"BUTTON", L"bOk", BS_PUSHBUTTON | WS_DISABLED, kOkId);
+  bRunKorvane_ = MakeControl(Panel1_, L"BUTTON", L"&Run",
+                             BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kRunId);
+  bClose_ = MakeControl(Panel1_, L"BUTTON", L"&Close", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
+                        kCloseId);
+  bHelp_ = MakeControl(Panel1_, L"BUTTON", L"", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kHelpId);
+  cbLang_ = MakeControl(Panel1_, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
+                        kLangId);
+  for (const std::string_view item : kLanguageItems) {
+    SendMessageW(cbLang_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
+  }
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  GetComboBoxInfo(cbLang_, &combo);
+  cbLangEdit_ = combo.hwndItem;
+  SelectLanguageItem(kEnglishItem);
+  chbDetails_ = MakeControl(Panel1_, L"BUTTON", L"", BS_AUTOCHECKBOX | WS_TABSTOP, kDetailsId);
+  SendMessageW(chbDetails_, BM_SETCHECK, BST_CHECKED, 0);
+  lLang_ = MakeControl(Panel1_, L"STATIC", L"Language", SS_LEFT | SS_NOPREFIX, kLangLabelId);
+  lDetails_ = MakeControl(Panel1_, L"STATIC", L"Details", SS_LEFT | SS_NOPREFIX, kDetailsLabelId);
+  reMemo_ = std::make_unique<PaneControl>(fKorvane_, kPaneId, dpi_);
+  lbResults_ = MakeControl(fKorvane_, L"LISTBOX", L"", WS_BORDER | WS_DISABLED | LBS_NOINTEGRALHEIGHT,
+                           kListId);
+  ApplyFonts();
+}
+
+void MainWindow::ApplyFonts() {
+  const HFONT font = MakeDesignFont(dpi_, false);
+  for (HWND control : {lResults_, bOk_, bRunKorvane_, bClose_, bHelp_, cbLang_, chbDetails_, lLang_,
+                       lDetails_, lbResults_}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  DeleteObject(font_);
+  font_ = font;
+  // The box is as narrow as designed: its edit field needs every pixel for "EN" and "RU" (a new
+  // font brings the margins back).
+  SendMessageW(cbLangEdit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+
+  // The system's question mark at the size of a small icon for this DPI.
+  if (const auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_QUESTION, IMAGE_ICON,
+                                                      Scaled(16, dpi_), Scaled(16, dpi_), 0))) {
+    SendMessageW(bHelp_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
+    helpIcon_ = icon;
+  }
+  reMemo_->SetDpi(dpi_);
+}
+
+void MainWindow::Layout() {
+  const auto place = [this](HWND control, Designed at) {
+    SetWindowPos(control, nullptr, Scaled(at.Left, dpi_), Scaled(at.Top, dpi_),
+                 Scaled(at.Width, dpi_), Scaled(at.Height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  RECT client{};
+  GetClientRect(fKorvane_, &client);
+  const int panelHeight = Scaled(kPanelHeight, dpi_);
+  SetWindowPos(Panel1_, nullptr, 0, client.bottom - panelHeight, client.right, panelHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  place(bOk_, {232, -40, 75, 25});
+  place(bClose_, {393, 11, 80, 25});
+  place(bRunKorvane_, {31, 11, 98, 25});
+  place(bHelp_, {360, 11, 27, 25});
+  place(lbResults_, {8, 27, 433, 290});
+  place(reMemo_->Handle(), {8, 27, 491, 335});
+  // A drop-down box's height counts its list: the edit field keeps the height its font gives.
+  place(cbLang_, {219, 14, 41, 21 + 2 * 16});
+  place(chbDetails_, {313, 16, 17, 17});
+  SetWindowPos(lResults_, nullptr, Scaled(8, dpi_), Scaled(8, dpi_), 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  SetWindowPos(lLang_, nullptr, Scaled(langLeft_, dpi_), Scaled(16, dpi_), 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  SetWindowPos(lDetails_, nullptr, Scaled(detailsLeft_, dpi_), Scaled(16, dpi_), 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  for (HWND label : {lResults_, lLang_, lDetails_}) SizeLabel(label);
+}
+
+void MainWindow::SizeLabel(HWND label) {
+  const std::wstring text = TextOf(label);
+  const HDC dc = GetDC(label);
+  const HGDIOBJ previous = SelectObject(dc, font_);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void MainWindow::Show(int how) {
+  ShowWindow(fKorvane_, how);
+  UpdateWindow(fKorvane_);
+  SetFocus(bRunKorvane_);
+}
+
+bool MainWindow::Translate(MSG& message) {
+  if (message.hwnd == cbLangEdit_ && message.message == WM_KEYDOWN) {
+    deletingLangText_ = message.wParam == VK_BACK || message.wParam == VK_DELETE;
+  }
+  return IsDialogMessageW(fKorvane_, &message) != FALSE;
+}
+
+HWND MainWindow::HandleOf(Control control) const {
+  switch (control) {
+    case Control::Window: return fKorvane_;
+    case Control::ResultsLabel: return lResults_;
+    case Control::Run: return bRunKorvane_;
+    case Control::Help: return bHelp_;
+    case Control::Close: return bClose_;
+    case Control::LanguageLabel: return lLang_;
+    case Control::DetailsLabel: return lDetails_;
+    case Control::LanguageBox: return cbLang_;
+    case Control::DetailsBox: return chbDetails_;
+    case Control::Pane: return reMemo_->Handle();
+  }
+  return fKorvane_;
+}
+
+void MainWindow::SetCaption(Control control, std::string_view caption) {
+  const HWND window = HandleOf(control);
+  SetWindowTextW(window, WideText(caption).c_str());
+  if (control == Control::ResultsLabel || control == Control::LanguageLabel ||
+      control == Control::DetailsLabel) {
+    SizeLabel(window);
+  }
+}
+
+void MainWindow::MoveLabel(Control label, int left) {
+  (label == Control::LanguageLabel ? langLeft_ : detailsLeft_) = left;
+  RECT at{};
+  const HWND window = HandleOf(label);
+  GetWindowRect(window, &at);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&at), 2);
+  SetWindowPos(window, nullptr, Scaled(left, dpi_), at.top, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+int MainWindow::LanguageItem() const {
+  const std::string text = Utf8Text(TextOf(cbLang_));
+  for (int item = 0; item < static_cast<int>(kLanguageItems.size()); ++item) {
+    if (kLanguageItems[item] == text) return item;
+  }
+  return -1;
+}
+
+void MainWindow::SelectLanguageItem(int item) {
+  settingLangText_ = true;
+  SendMessageW(cbLang_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  SetWindowTextW(cbLang_, WideText(kLanguageItems[item]).c_str());
+  settingLangText_ = false;
+}
+
+bool MainWindow::DetailsChecked() const {
+  return SendMessageW(chbDetails_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetDetailsChecked(bool checked) {
+  SendMessageW(chbDetails_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void MainWindow::Focus(Control control) { SetFocus(HandleOf(control)); }
+
+void MainWindow::MarkDefaultButton(HWND focused) {
+  // Run looks like the default button except while another button has the focus and would take
+  // Enter itself.
+  for (HWND button : {bRunKorvane_, bClose_, bHelp_}) {
+    const bool marked = focused == bClose_ || focused == bHelp_ ? button == focused
+                                                                : button == bRunKorvane_;
+    SendMessageW(button, BM_SETSTYLE, marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  switch (id) {
+    case IDOK:
+    case kRunId:
+      if (code == BN_CLICKED) behaviour_.RunClicked();
+      if (code == BN_SETFOCUS || code == BN_KILLFOCUS) MarkDefaultButton(GetFocus());
+      break;
+    case kHelpId:
+    case kCloseId:
+      if (code == BN_SETFOCUS || code == BN_KILLFOCUS) MarkDefaultButton(GetFocus());
+      if (code != BN_CLICKED) break;
+      if (id == kHelpId) {
+        behaviour_.HelpClicked();
+      } else {
+        PostMessageW(fKorvane_, WM_CLOSE, 0, 0);
+      }
+      break;
+    case kDetailsId:
+      if (code == BN_CLICKED) behaviour_.DetailsClicked();
+      break;
+    case kLangId:
+      if (code == CBN_SELCHANGE) {
+        // The list's choice reaches the edit field only after this notice: show it first.
+        const LRESULT item = SendMessageW(cbLang_, CB_GETCURSEL, 0, 0);
+        if (item != CB_ERR) SelectLanguageItem(static_cast<int>(item));
+        behaviour_.LanguageChosen();
+      } else if (code == CBN_EDITCHANGE && !settingLangText_) {
+        const bool deleting = deletingLangText_;
+        deletingLangText_ = false;
+        const std::string typed = Utf8Text(TextOf(cbLang_));
+        behaviour_.LanguageTextEdited(typed, deleting);
+        // Completion shows the whole item: the caret goes after what was typed.
+        const int caret = static_cast<int>(TextOf(cbLang_).size());
+        SendMessageW(cbLang_, CB_SETEDITSEL, 0, MAKELPARAM(caret, caret));
+      }
+      break;
+    default: break;
+  }
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<MainWindow*>(created->lpCreateParams);
+    self->fKorvane_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  MainWindow* self = WindowOf(window);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (self != nullptr) self->fKorvane_ = nullptr;
+  }
+  // Until its controls exist, the window is left to the system.
+  if (self == nullptr || self->reMemo_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::PanelProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  switch (message) {
+    // The panel's controls talk to the window.
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window, &paint);
+      RECT panel{};
+      GetClientRect(window, &panel);
+      DrawEdge(dc, &panel, BDR_RAISEDINNER, BF_RECT);
+      if (MainWindow* self = WindowOf(window)) {
+        RECT bevel{Scaled(kSettingsBevel.left, self->dpi_), Scaled(kSettingsBevel.top, self->dpi_),
+                   Scaled(kSettingsBevel.right, self->dpi_),
+                   Scaled(kSettingsBevel.bottom, self->dpi_)};
+        DrawEdge(dc, &bevel, BDR_SUNKENOUTER, BF_RECT);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case DM_GETDEFID: {
+      // Enter that no control takes for itself clicks the focused button, else Run.
+      const HWND focus = GetFocus();
+      const int id = focus == bClose_ ? kCloseId : focus == bHelp_ ? kHelpId : kRunId;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
+    case WM_CTLCOLOREDIT:
+      // The language box shows the face colour behind its text, as designed.
+      if (reinterpret_cast<HWND>(lParam) == cbLangEdit_) {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_SIZE: {
+      const int panelHeight = Scaled(kPanelHeight, dpi_);
+      SetWindowPos(Panel1_, nullptr, 0, HIWORD(lParam) - panelHeight, LOWORD(lParam), panelHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      ApplyFonts();
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(fKorvane_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // As dialogs do: the control that had the focus gets it back.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        focusBeforeDeactivation_ = GetFocus();
+      } else if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_)) {
+        SetFocus(focusBeforeDeactivation_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      DestroyWindow(fKorvane_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(fKorvane_, message, wParam, lParam);
+}
+
+}  // namespace korvane

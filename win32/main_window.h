@@ -1,0 +1,84 @@
+// The main window TfKorvane on Windows: every control of the program as designed (positions and
+// sizes at 96 dots per inch, scaled to the monitor's), with its events forwarded to the window's
+// behaviour (window/window_behaviour.h), which it serves as WindowView. The entry point owns the
+// one instance and runs the message loop through Translate.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "win32/pane_control.h"
+#include "window/window_behaviour.h"
+#include "window/window_view.h"
+
+namespace korvane {
+
+class MainWindow : private WindowView {
+ public:
+  // Makes every control as designed, then raises Created while the window is still hidden. An
+  // error of start-up is shown in the error box of `boxes`, which must outlive the window; the
+  // window is complete all the same.
+  MainWindow(HINSTANCE instance, MessageBoxes& boxes);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Shows the window with the focus on Run, the first tab stop.
+  void Show(int how);
+  // Handles a message of the loop meant for the window's keyboard interface (Tab, Enter,
+  // accelerators); false when the message is to be dispatched as usual.
+  bool Translate(MSG& message);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls(HINSTANCE instance);
+  void Layout();
+  void ApplyFonts();
+  void OnCommand(int id, int code);
+  void MarkDefaultButton(HWND focused);
+  HWND HandleOf(Control control) const;
+  void SizeLabel(HWND label);
+
+  // WindowView
+  void SetCaption(Control control, std::string_view caption) override;
+  void MoveLabel(Control label, int left) override;
+  int LanguageItem() const override;
+  void SelectLanguageItem(int item) override;
+  bool DetailsChecked() const override;
+  void SetDetailsChecked(bool checked) override;
+  void Focus(Control control) override;
+  ResultsPane& Pane() override { return *reMemo_; }
+  void FlushPane() override { reMemo_->Flush(); }
+
+  HWND fKorvane_ = nullptr;
+  HWND lResults_ = nullptr;
+  HWND Panel1_ = nullptr;
+  HWND bOk_ = nullptr;
+  HWND bClose_ = nullptr;
+  HWND bRunKorvane_ = nullptr;
+  HWND lbResults_ = nullptr;
+  HWND bHelp_ = nullptr;
+  std::unique_ptr<PaneControl> reMemo_;
+  HWND cbLang_ = nullptr;
+  HWND cbLangEdit_ = nullptr;
+  HWND chbDetails_ = nullptr;
+  HWND lLang_ = nullptr;
+  HWND lDetails_ = nullptr;
+
+  UINT dpi_ = 96;
+  HFONT font_ = nullptr;
+  HICON helpIcon_ = nullptr;
+  int langLeft_ = 164;  // the labels' designed left edges
+  int detailsLeft_ = 270;
+  bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion
+  bool settingLangText_ = false;   // the program, not the user, changes the box's text
+  HWND focusBeforeDeactivation_ = nullptr;
+
+  WindowBehaviour behaviour_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,101 @@
+// PaneControl: the results pane on Windows. A custom read-only control over PaneModel that draws
+// only the lines in view, each wholly bold or plain and never wrapped, with both scroll bars
+// always shown, a caret, selection by keys and mouse, and Copy; a report of a million lines is
+// shown at once and scrolls as lightly as a short one. The window owns it as reMemo and hands it
+// to the help text and the run report as their ResultsPane.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "pane/pane_model.h"
+#include "report/results_pane.h"
+
+namespace korvane {
+
+class PaneControl : public ResultsPane, private PaneLayout {
+ public:
+  // Registers the window class once per process.
+  static void Register(HINSTANCE instance);
+
+  PaneControl(HWND parent, int id, UINT dpi);
+  ~PaneControl() override;
+  PaneControl(const PaneControl&) = delete;
+  PaneControl& operator=(const PaneControl&) = delete;
+
+  HWND Handle() const { return window_; }
+  // Takes the fonts and metrics of `dpi`.
+  void SetDpi(UINT dpi);
+
+  void Clear() override;
+  void SetStyle(TextStyle style) override { model_.SetStyle(style); }
+  // The line is stored at once; the scroll bars and the view follow at the next Flush.
+  void AddLine(const std::string& line) override;
+  void MoveToTop() override;
+
+  // Brings the scroll bars up to the lines appended since the last call and scrolls the caret,
+  // which AddLine left after the last line, into view. The window calls it when a handler ends;
+  // should nobody, it happens by itself once control returns to the message loop.
+  void Flush();
+
+  const PaneModel& Model() const { return model_; }
+  // Puts the selected text on the clipboard, lines ended by CR LF; with nothing selected the
+  // clipboard is left alone.
+  void Copy() const;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // PaneLayout, from the fonts' measures.
+  double XOf(TextPosition position) const override;
+  std::ptrdiff_t ColumnAt(std::ptrdiff_t line, double x) const override;
+  std::ptrdiff_t NextColumn(std::ptrdiff_t line, std::ptrdiff_t column, bool word) const override;
+  std::ptrdiff_t PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
+                                bool word) const override;
+  std::ptrdiff_t PageLines() const override { return FullyVisibleLines(); }
+
+  HFONT FontOf(std::ptrdiff_t line) const { return model_.IsBold(line) ? bold_ : plain_; }
+  int Width(std::ptrdiff_t line, std::ptrdiff_t columns) const;
+  // A line's width from a table of character advances: cheap enough for every appended line.
+  double EstimatedWidth(std::u16string_view text, bool bold);
+  int FullyVisibleLines() const;
+  RECT TextArea() const;
+  TextPosition PositionAt(int x, int y) const;
+
+  void UpdateScrollBars();
+  void NoteExactWidth(std::ptrdiff_t line);
+  void ScrollTo(std::ptrdiff_t firstLine, int left);
+  void EnsureCaretVisible();
+  void PlaceCaret();
+  void AfterSelectionChange();
+  void Paint(HDC dc, const RECT& dirty);
+  void OnKey(WPARAM key);
+  void OnScroll(int bar, WORD request);
+  void ShowContextMenu(int x, int y);
+
+  HWND window_ = nullptr;
+  PaneModel model_;
+  UINT dpi_ = 96;
+  HFONT plain_ = nullptr;
+  HFONT bold_ = nullptr;
+  HDC measure_ = nullptr;  // a memory DC for measuring text
+  int lineHeight_ = 1;
+  int ascent_ = 0;
+  int margin_ = 4;
+  int charWidth_ = 6;
+  std::array<std::vector<float>, 2> advances_;  // plain and bold, -1 until first asked for
+  double widest_ = 0;  // the widest line's width as far as known
+  std::ptrdiff_t measuredLines_ = 0;  // lines whose width went into widest_
+
+  std::ptrdiff_t firstLine_ = 0;  // the line at the top of the view
+  int left_ = 0;                  // pixels scrolled to the right
+  bool flushPosted_ = false;
+  bool linesAdded_ = false;
+  bool selectingByMouse_ = false;
+};
+
+}  // namespace korvane

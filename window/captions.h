@@ -1,0 +1,35 @@
+// The captions of each language, and the items of the language box.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "report/bilingual.h"
+
+namespace korvane {
+
+// What ApplyCaptions sets, in the order it sets it. Lefts are in the designed window's pixels.
+struct Captions {
+  std::string_view Window;
+  std::string_view Results;
+  std::string_view Run;
+  std::string_view Help;
+  std::string_view Close;
+  std::string_view Lang;
+  int LangLeft;
+  std::string_view Details;
+  int DetailsLeft;
+};
+
+// The captions of "EN" or "RU"; nullptr for any other language.
+const Captions* CaptionsOf(const LanguageCode& language);
+
+// The language box's items, in order; the item of English is selected at start.
+inline constexpr std::array<std::string_view, 2> kLanguageItems = {"EN", "RU"};
+inline constexpr int kEnglishItem = 0;
+inline constexpr int kRussianItem = 1;
+
+// The first item that begins with `typed` in any letter case, or -1 (also for empty text).
+int CompletedLanguageItem(std::string_view typed);
+
+}  // namespace korvane
