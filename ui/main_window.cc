@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "ui/byte_text.h"
 #include "ui/results_memo.h"
 #include "window/captions.h"
+#include "window/window_fit.h"
 
 namespace korvane {
 
@@ -59,13 +59,12 @@ void Name(QWidget& widget, const char* name) { widget.setObjectName(QString::fro
 void FitInto(QWidget& window, const QRect& available) {
   // Before a window is first shown its frame is not known yet: room is left for a title bar and
   // borders as wide as desktops draw them.
-  const QMargins frame(8, 32, 8, 8);
-  const QSize client =
-      QSize(kClientWidth, kClientHeight).boundedTo(available.size().shrunkBy(frame));
-  window.resize(client);
-  QRect outer(QPoint(), client.grownBy(frame));
-  outer.moveCenter(available.center());
-  window.move(std::max(outer.left(), available.left()), std::max(outer.top(), available.top()));
+  const FrameMargins frame{8, 32, 8, 8};
+  const ScreenRect client =
+      FitWindow(kClientWidth, kClientHeight, frame,
+                {available.left(), available.top(), available.width(), available.height()});
+  window.resize(client.Width, client.Height);
+  window.move(client.Left - frame.Left, client.Top - frame.Top);
 }
 
 }  // namespace
@@ -215,8 +214,9 @@ void TfKorvane::resizeEvent(QResizeEvent* event) {
   Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
   // The pane keeps its designed size while the window has room for it; in a smaller window it
   // ends where the window and the panel leave room, so its scroll bars never go out of sight.
-  reMemo->resize(std::min(kPane.width(), width() - 2 * kPane.left()),
-                 std::min(kPane.height(), height() - kPanelHeight - kPaneGap - kPane.top()));
+  const ScreenRect pane = FitPane({kPane.left(), kPane.top(), kPane.width(), kPane.height()},
+                                 width(), height(), kPanelHeight, kPaneGap);
+  reMemo->resize(pane.Width, pane.Height);
 }
 
 bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {
