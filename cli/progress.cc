@@ -1,5 +1,6 @@
 #include "cli/progress.h"
 
+#include "cli/terminal_text.h"
 #include <algorithm>
 
 #ifdef _WIN32
@@ -17,23 +18,6 @@ constexpr int kBarCells = 20;
 constexpr int kNarrowest = 30;  // below this width the bar is left out
 constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawPause = std::chrono::milliseconds(100);
-
-bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-int Columns(std::string_view text) {
-  int columns = 0;
-  for (const char byte : text) columns += StartsCharacter(byte) ? 1 : 0;
-  return columns;
-}
-
-// The first `columns` characters of `text`.
-std::string_view FirstColumns(std::string_view text, int columns) {
-  std::size_t end = 0;
-  for (int seen = 0; end < text.size(); ++end) {
-    if (StartsCharacter(text[end]) && seen++ == columns) break;
-  }
-  return text.substr(0, end);
-}
 
 int TerminalWidth(std::FILE* terminal) {
 #ifdef _WIN32
@@ -64,20 +48,22 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
     line += "] ";
   }
   line += std::to_string(done) + "/" + std::to_string(total) + " ";
-  std::string shownName(name);
-  for (char& byte : shownName) {
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
-  }
-  const int room = width - 1 - Columns(line);
-  if (Columns(shownName) > room) {
-    shownName = room > 3 ? std::string(FirstColumns(shownName, room - 3)) + "..." : "";
+  std::string shownName = VisibleText(name);
+  const int room = width - 1 - TerminalColumns(line);
+  if (TerminalColumns(shownName) > room) {
+    shownName = room > 3 ? std::string(FirstTerminalColumns(shownName, room - 3)) + "..." : "";
   }
   line += shownName;
-  return std::string(FirstColumns(line, std::max(width - 1, 0)));
+  return std::string(FirstTerminalColumns(line, std::max(width - 1, 0)));
 }
 
-ProgressListener::ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal)
-    : inner_(inner), terminal_(terminal), sharesTerminal_(sharesTerminal), start_(Clock::now()) {}
+ProgressListener::ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal,
+                                   bool takesEscapes)
+    : inner_(inner),
+      terminal_(terminal),
+      sharesTerminal_(sharesTerminal),
+      takesEscapes_(takesEscapes),
+      start_(Clock::now()) {}
 
 ProgressListener::~ProgressListener() { Wipe(); }
 
@@ -122,12 +108,20 @@ void ProgressListener::Draw(bool evenIfRecent) {
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart) return;
   if (!evenIfRecent && shownWidth_ > 0 && now - lastDrawn_ < kRedrawPause) return;
+  // The size is asked for at every redraw, so the line follows a terminal made narrower or wider.
   const int width = TerminalWidth(terminal_);
   const std::string line = FormatProgressLine(done_, total_, name_, width);
-  // Blanks cover what is left of a longer line drawn before.
-  const int columns = Columns(line);
-  const std::string cover(static_cast<std::size_t>(std::max(shownWidth_ - columns, 0)), ' ');
-  std::fprintf(terminal_, "\r%s%s", line.c_str(), cover.c_str());
+  const int columns = TerminalColumns(line);
+  if (takesEscapes_) {
+    // The cursor waits at the start of the line: a terminal that rewraps the line when it is
+    // made narrower keeps the cursor on its first row, from where erasing to the end of the
+    // screen takes every row of it.
+    std::fprintf(terminal_, "\r\x1b[J%s\r", line.c_str());
+  } else {
+    // Blanks cover what is left of a longer line drawn before.
+    const std::string cover(static_cast<std::size_t>(std::max(shownWidth_ - columns, 0)), ' ');
+    std::fprintf(terminal_, "\r%s%s", line.c_str(), cover.c_str());
+  }
   std::fflush(terminal_);
   shownWidth_ = std::max(columns, 1);
   lastDrawn_ = now;
@@ -135,8 +129,12 @@ void ProgressListener::Draw(bool evenIfRecent) {
 
 void ProgressListener::Wipe() {
   if (shownWidth_ == 0) return;
-  std::fprintf(terminal_, "\r%s\r",
-               std::string(static_cast<std::size_t>(shownWidth_), ' ').c_str());
+  if (takesEscapes_) {
+    std::fputs("\r\x1b[J", terminal_);
+  } else {
+    std::fprintf(terminal_, "\r%s\r",
+                 std::string(static_cast<std::size_t>(shownWidth_), ' ').c_str());
+  }
   std::fflush(terminal_);
   shownWidth_ = 0;
 }

@@ -13,22 +13,25 @@
 namespace korvane {
 
 // The progress line for `done` files of `total`, at file `name`, fitted into `width` columns:
-// "[#####...............] 12/48 name". Control bytes of the name show as "?"; a name too long
+// "[#####...............] 12/48 name". The name shows as VisibleText writes it; a name too long
 // is cut (at a character boundary) and ends in "..."; below 30 columns the bar is left out.
-// The line is never wider than width - 1 columns, so the terminal does not wrap it; a UTF-8
-// character counts as one column.
+// The line is never wider than width - 1 terminal columns (a wide character takes two), so the
+// terminal does not wrap it.
 std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::string_view name,
                                int width);
 
 // A RunListener that passes every call on to `inner` and keeps the progress line on `terminal`
 // once the run has taken longer than half a second. The line is redrawn at most ten times a
 // second, wiped before the report writes to a standard output that shares the terminal, and
-// wiped for good at RunFinished or when the listener is destroyed (a failed run).
+// wiped for good at RunFinished or when the listener is destroyed (a failed run). Each redraw
+// fits the terminal's width at that moment.
 class ProgressListener : public RunListener {
  public:
   // `inner` is not owned; `terminal` is standard error, a terminal; `sharesTerminal` says whether
-  // standard output is a terminal too. The number of files comes with RunStarted.
-  ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal);
+  // standard output is a terminal too; `takesEscapes` whether the terminal acts on escape
+  // sequences, with which the line is erased whole even after the terminal has rewrapped it
+  // (without, blanks cover it). The number of files comes with RunStarted.
+  ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal, bool takesEscapes);
   ~ProgressListener() override;
   ProgressListener(const ProgressListener&) = delete;
   ProgressListener& operator=(const ProgressListener&) = delete;
@@ -51,6 +54,7 @@ class ProgressListener : public RunListener {
   std::FILE* terminal_;
   std::int64_t total_ = 0;
   const bool sharesTerminal_;
+  const bool takesEscapes_;
   const Clock::time_point start_;
   Clock::time_point lastDrawn_;
   std::int64_t done_ = 0;

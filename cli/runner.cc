@@ -26,6 +26,7 @@
 #include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
+#include "cli/terminal_text.h"
 #include "cli/unified_diff.h"
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
@@ -73,10 +74,11 @@ void WriteBytesAsTheyAre(std::FILE*) {}
 #endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
-// when they end up in one place.
+// when they end up in one place. A message names files and values that may hold anything: on a
+// terminal it is shown as VisibleText writes it.
 void ReportError(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
   std::fflush(stderr);
 }
 
@@ -158,7 +160,8 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
   if (IsTerminal(stderr)) {
-    progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout));
+    progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout),
+                                                  TakesEscapes(stderr));
   }
   RunReplacement(workspace, progress ? *progress : *report, runOptions);
   progress.reset();
@@ -213,7 +216,7 @@ int CheckWorkspace(const RunnerOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(WorkspaceOf(options));
   const LineList findings =
       CheckBlockFiles(ReadWholeFile(paths.ItemsFile), ReadWholeFile(paths.ReplacementFile));
-  StdoutPane pane(stdout, false);
+  StdoutPane pane(stdout, false, IsTerminal(stdout));
   for (const std::string& finding : findings) pane.AddLine(finding);
   if (findings.empty()) pane.AddLine("No findings");
   pane.Finish();
@@ -236,8 +239,9 @@ int RunnerMain(int argc, char** argv) {
   try {
     options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
   } catch (const UsageError& error) {
+    const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
     std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
-                 error.what(), kUsageLine);
+                 message.c_str(), kUsageLine);
     return 2;
   }
   if (options.Help) return PrintText(kHelpText);
@@ -245,7 +249,8 @@ int RunnerMain(int argc, char** argv) {
 
   if (options.Init) return LayOutWorkspace(WorkspaceOf(options));
   if (options.Json) return RunWorkspaceAsJson(options);
-  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")));
+  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
+                  IsTerminal(stdout));
   try {
     if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "cli/terminal_text.h"
+
 #include "engine/errors.h"
 #include "engine/platform.h"
 
@@ -23,12 +25,17 @@ std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream
 
 }  // namespace
 
-StdoutPane::StdoutPane(std::FILE* stream, bool useBold) : stream_(stream), useBold_(useBold) {}
+StdoutPane::StdoutPane(std::FILE* stream, bool useBold, bool showControls)
+    : stream_(stream), useBold_(useBold), showControls_(showControls) {}
 
 void StdoutPane::AddLine(const std::string& line) {
   const bool bold = useBold_ && style_ == TextStyle::Bold;
   if (bold) Write(kBoldOn);
-  Write(line);
+  if (showControls_) {
+    Write(VisibleText(line));
+  } else {
+    Write(line);
+  }
   if (bold) Write(kBoldOff);
   Write("\n");
 }

@@ -14,8 +14,10 @@ namespace korvane {
 class StdoutPane : public ResultsPane {
  public:
   // `stream` is standard output (tests pass another stream) and is not owned. With `useBold`,
-  // bold lines are wrapped in the ANSI bold codes.
-  StdoutPane(std::FILE* stream, bool useBold);
+  // bold lines are wrapped in the ANSI bold codes. With `showControls` (standard output is a
+  // terminal), every line is written as VisibleText shows it, so that no name or id in it can
+  // act on the terminal; without, lines are written byte for byte.
+  StdoutPane(std::FILE* stream, bool useBold, bool showControls = false);
 
   void Clear() override {}
   void SetStyle(TextStyle style) override { style_ = style; }
@@ -31,6 +33,7 @@ class StdoutPane : public ResultsPane {
 
   std::FILE* stream_;
   const bool useBold_;
+  const bool showControls_;
   TextStyle style_ = TextStyle::Plain;
   int firstError_ = 0;  // errno of the first failed write
 };

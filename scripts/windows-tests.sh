@@ -140,4 +140,30 @@ status=0
 timeout 30 tail --pid="$program" -f /dev/null || fail "the window did not close"
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "korvane.exe exited with $status"
+# At 300 % the designed window (1521 x 1251 pixels) is larger than the screen: it opens smaller,
+# wholly inside the screen.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 288 /f >/dev/null 2>&1
+"$wineserver" -k  # Wine takes a new scaling at its next start, as Windows at the next sign-in
+"$wineserver" -w 2>/dev/null || true
+(cd "$window_ws" && exec "$wine" korvane.exe) &
+program=$!
+window="$(timeout 120 xdotool search --sync --onlyvisible --name "$title" | head -1)" ||
+  fail "no window titled Korvane by Quenlow at 300 %"
+# Scaled beyond the designed size at 200 %, yet on the screen.
+fits_the_screen() {
+  # xwininfo tells where the client area is on the screen; the title bar is the window manager's.
+  local info
+  info="$(xwininfo -id "$window")"
+  X="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")"
+  Y="$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+  WIDTH="$(sed -n 's/^ *Width: *//p' <<<"$info")"
+  HEIGHT="$(sed -n 's/^ *Height: *//p' <<<"$info")"
+  ((WIDTH > 1014 && X >= 0 && Y >= 0 && X + WIDTH <= 1280 && Y + HEIGHT <= 1024))
+}
+wait_for 20 fits_the_screen ||
+  fail "at 300 % the window is ${WIDTH}x${HEIGHT} at $X,$Y on a 1280x1024 screen"
+wmctrl -c 'Korvane by Quenlow'
+timeout 30 tail --pid="$program" -f /dev/null || fail "the window at 300 % did not close"
+wait "$program" || true
+
 echo "All Windows tests passed."

@@ -20,6 +20,7 @@
 #include "ui/byte_text.h"
 #include "ui/results_memo.h"
 #include "window/captions.h"
+#include "window/window_fit.h"
 
 namespace korvane {
 
@@ -29,6 +30,8 @@ namespace {
 constexpr int kClientWidth = 507;
 constexpr int kClientHeight = 417;
 constexpr int kPanelHeight = 49;
+constexpr QRect kPane(8, 27, 491, 335);  // the results pane as designed
+constexpr int kPaneGap = 6;               // between the pane's bottom edge and the panel
 
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -50,6 +53,19 @@ QComboBox* NewEditableComboBox(QWidget* parent) {
 }
 
 void Name(QWidget& widget, const char* name) { widget.setObjectName(QString::fromLatin1(name)); }
+
+// The window as designed where the screen's free area has room for it, else as large as that
+// area allows; centred on it, with its frame, title bar included, wholly on it.
+void FitInto(QWidget& window, const QRect& available) {
+  // Before a window is first shown its frame is not known yet: room is left for a title bar and
+  // borders as wide as desktops draw them.
+  const FrameMargins frame{8, 32, 8, 8};
+  const ScreenRect client =
+      FitWindow(kClientWidth, kClientHeight, frame,
+                {available.left(), available.top(), available.width(), available.height()});
+  window.resize(client.Width, client.Height);
+  window.move(client.Left - frame.Left, client.Top - frame.Top);
+}
 
 }  // namespace
 
@@ -85,7 +101,7 @@ void TfKorvane::SetUpControls() {
   setPalette(buttonFace);
   resize(kClientWidth, kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    FitInto(*this, screen->availableGeometry());
   }
 
   Name(*lResults, "lResults");
@@ -128,7 +144,7 @@ void TfKorvane::SetUpControls() {
   lbResults->setFocusPolicy(Qt::NoFocus);
 
   Name(*reMemo, "reMemo");
-  reMemo->setGeometry(8, 27, 491, 335);
+  reMemo->setGeometry(kPane);
 
   Name(*bSettings, "bSettings");
   bSettings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -198,6 +214,11 @@ void TfKorvane::keyPressEvent(QKeyEvent* event) {
 void TfKorvane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+  // The pane keeps its designed size while the window has room for it; in a smaller window it
+  // ends where the window and the panel leave room, so its scroll bars never go out of sight.
+  const ScreenRect pane = FitPane({kPane.left(), kPane.top(), kPane.width(), kPane.height()},
+                                 width(), height(), kPanelHeight, kPaneGap);
+  reMemo->resize(pane.Width, pane.Height);
 }
 
 bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {

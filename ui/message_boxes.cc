@@ -1,17 +1,26 @@
 #include "ui/message_boxes.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QMessageBox>
 
+#include "report/box_text.h"
 #include "ui/byte_text.h"
 
 namespace korvane {
 namespace {
 
 // Over the active window when there is one (start-up has none yet), so that it never hides
-// behind it.
+// behind it. A message too long for the box is shown cut, and whole on standard error.
 void ShowBox(QMessageBox::Icon icon, const std::string& text) {
-  QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(text), QMessageBox::Ok,
+  const std::string shown = BoxText(text);
+  if (shown != text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+  QMessageBox box(icon, BytesToText(kApplicationTitle), BytesToText(shown), QMessageBox::Ok,
                   QApplication::activeWindow());
   // Messages hold file names and settings values: text that merely looks like markup must show
   // as it is.

@@ -7,7 +7,8 @@
 
 namespace korvane {
 
-// The boxes on screen, as QMessageBox shows them.
+// The boxes on screen, as QMessageBox shows them. A text longer than a screenful is shown as
+// BoxText cuts it, and written whole to standard error.
 class WidgetMessageBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& text) override;

@@ -17,9 +17,11 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include "report/report_names.h"
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
 #include "ui/results_memo_accessible.h"
+#include "ui/shown_line.h"
 
 namespace korvane {
 namespace {
@@ -30,6 +32,13 @@ constexpr int kMargin = 4;
 constexpr std::size_t kCachedLayouts = 1024;
 constexpr int kAutoScrollInterval = 50;  // ms between steps while a drag is held past an edge
 constexpr qreal kTabStop = 80;           // pixels between tab stops, as in Qt's text controls
+// A line longer than this is laid out a stretch at a time: whole, it would take long to lay out
+// at every repaint and could outgrow the coordinates of Qt's text layout.
+constexpr qsizetype kLongLine = 8192;
+// Stretches start near multiples of this many characters; one laid out spans about four.
+constexpr qsizetype kStretch = 2048;
+// The most units the horizontal bar counts; a wider text scrolls by more than a pixel a unit.
+constexpr qreal kMostScrollUnits = 1 << 30;
 
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -60,9 +69,11 @@ class ResultsMemo::WidthEstimate {
  public:
   WidthEstimate(const QFont& plain, const QFont& bold) : plain_(plain), bold_(bold) {}
 
-  qreal Of(QStringView text, bool bold) {
+  // The width of `text` set after `from` pixels of its line (tab stops count from the line's
+  // start), plus `from`.
+  qreal Of(QStringView text, bool bold, qreal from = 0) {
     Font& font = bold ? bold_ : plain_;
-    qreal width = 0;
+    qreal width = from;
     for (qsizetype i = 0; i < text.size(); ++i) {
       const char16_t c = text[i].unicode();
       if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
@@ -125,6 +136,7 @@ ResultsMemo::~ResultsMemo() = default;
 void ResultsMemo::Clear() {
   model_.Clear();
   layouts_.clear();
+  stretchStarts_.clear();
   widest_ = 0;
   selectingByMouse_ = false;
   linesAdded_ = false;
@@ -185,31 +197,83 @@ TextPosition ResultsMemo::PositionAt(QPointF point) const {
   const qreal row = std::floor((point.y() - kMargin) / lineHeight_);
   const qsizetype line = std::clamp<qsizetype>(
       verticalScrollBar()->value() + static_cast<qsizetype>(row), 0, LineCount());
-  const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
-  return {line, LayoutOf(line).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+  const qreal x = point.x() - kMargin + HorizontalOffset();
+  return {line, ColumnAtX(line, x, QTextLine::CursorBetweenCharacters)};
 }
 
-const QTextLayout& ResultsMemo::LayoutOf(qsizetype line) const {
-  if (const auto found = layouts_.find(line); found != layouts_.end()) return *found->second;
-  if (layouts_.size() >= kCachedLayouts) layouts_.clear();
-  auto layout = std::make_unique<QTextLayout>(LineText(line), IsBold(line) ? boldFont_ : font());
-  layout->setTextOption(LineOption());
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine row = layout->createLine();
-  layout->endLayout();
-  // Bold and plain lines share one baseline.
-  row.setPosition(QPointF(0, ascent_ - row.ascent()));
-  return *layouts_.emplace(line, std::move(layout)).first->second;
+const ShownLine& ResultsMemo::ShownAt(qsizetype line, qsizetype column) const {
+  const qsizetype length = LineLength(line);
+  const auto found = layouts_.find(line);
+  if (found != layouts_.end()) {
+    const ShownLine& cached = *found->second;
+    // A stretch serves while it holds some way on both sides of the column.
+    if (length <= kLongLine || (column - cached.Start() >= std::min(column, kStretch / 2) &&
+                                cached.End() - column >= std::min(length - column, kStretch))) {
+      return cached;
+    }
+  }
+  if (found == layouts_.end() && layouts_.size() >= kCachedLayouts) layouts_.clear();
+  const QStringView text = LineView(line);
+  const bool bold = IsBold(line);
+  qsizetype start = 0;
+  qsizetype end = length;
+  qreal x = 0;
+  if (length > kLongLine) {
+    const qsizetype stretch = std::clamp<qsizetype>(column, 0, length) / kStretch;
+    start = std::max<qsizetype>(0, stretch - 1) * kStretch;
+    end = std::min(length, (stretch + 3) * kStretch);
+    // A stretch never parts the two halves of a surrogate pair.
+    if (start > 0 && text[start].isLowSurrogate()) --start;
+    if (end < length && text[end].isLowSurrogate()) ++end;
+    const qsizetype from = start / kStretch * kStretch;
+    x = widths_->Of(text.sliced(from, start - from), bold, StretchStarts(line)[from / kStretch]);
+  }
+  auto shown = std::make_unique<ShownLine>(
+      text, start, end, x, ascent_, bold ? boldFont_ : font(), LineOption(),
+      FindReportName(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size()))));
+  std::unique_ptr<ShownLine>& slot = layouts_[line];
+  slot = std::move(shown);
+  return *slot;
+}
+
+const ShownLine& ResultsMemo::ShownAtX(qsizetype line, qreal x) const {
+  if (LineLength(line) <= kLongLine) return ShownAt(line, 0);
+  const std::vector<qreal>& starts = StretchStarts(line);
+  const auto after = std::upper_bound(starts.begin(), starts.end(), x);
+  const qsizetype stretch = std::max<qsizetype>(0, after - starts.begin() - 1);
+  return ShownAt(line, stretch * kStretch);
+}
+
+qsizetype ResultsMemo::ColumnAtX(qsizetype line, qreal x,
+                                 QTextLine::CursorPosition position) const {
+  return ShownAtX(line, x).ColumnAt(x, position);
+}
+
+const std::vector<qreal>& ResultsMemo::StretchStarts(qsizetype line) const {
+  std::vector<qreal>& starts = stretchStarts_[line];
+  if (!starts.empty()) return starts;
+  const QStringView text = LineView(line);
+  starts.push_back(0);
+  for (qsizetype from = kStretch; from <= text.size(); from += kStretch) {
+    starts.push_back(widths_->Of(text.sliced(from - kStretch, kStretch), IsBold(line),
+                                 starts.back()));
+  }
+  return starts;
+}
+
+qreal ResultsMemo::HorizontalOffset() const {
+  return horizontalScrollBar()->value() * horizontalUnit_;
+}
+
+void ResultsMemo::SetHorizontalOffset(qreal pixels) {
+  horizontalScrollBar()->setValue(static_cast<int>(std::llround(pixels / horizontalUnit_)));
 }
 
 int ResultsMemo::FullyVisibleLines() const {
   return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
 }
 
-qreal ResultsMemo::CaretX() const {
-  return XOf(model_.Caret());
-}
+qreal ResultsMemo::CaretX() const { return XOf(model_.Caret()); }
 
 void ResultsMemo::ReadFontMetrics() {
   boldFont_ = font();
@@ -218,9 +282,9 @@ void ResultsMemo::ReadFontMetrics() {
   const QFontMetrics bold(boldFont_);
   lineHeight_ = std::max({1, plain.lineSpacing(), bold.lineSpacing()});
   ascent_ = std::max(plain.ascent(), bold.ascent());
-  horizontalScrollBar()->setSingleStep(std::max(1, plain.averageCharWidth() * 2));
   widths_ = std::make_unique<WidthEstimate>(font(), boldFont_);
   layouts_.clear();
+  stretchStarts_.clear();
   widest_ = 0;
   for (qsizetype line = 0; line < LineCount(); ++line) {
     widest_ = std::max(widest_, widths_->Of(LineView(line), model_.IsBold(line)));
@@ -236,14 +300,19 @@ void ResultsMemo::UpdateScrollBars() {
 
   const int width = viewport()->width();
   // Room for the caret after the widest line's last character.
-  const int content = static_cast<int>(std::ceil(widest_)) + 2 * kMargin + 1;
+  const qreal content = std::ceil(widest_) + 2 * kMargin + 1;
+  horizontalUnit_ = std::max<qreal>(1, std::ceil(content / kMostScrollUnits));
   QScrollBar* horizontal = horizontalScrollBar();
-  horizontal->setRange(0, std::max(0, content - width));
-  horizontal->setPageStep(std::max(1, width));
+  horizontal->setRange(0, static_cast<int>(std::ceil(std::max<qreal>(0, content - width) /
+                                                     horizontalUnit_)));
+  horizontal->setPageStep(std::max(1, static_cast<int>(width / horizontalUnit_)));
+  horizontal->setSingleStep(std::max(
+      1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
 }
 
-void ResultsMemo::NoteExactWidth(qsizetype line) {
-  const qreal width = LayoutOf(line).lineAt(0).naturalTextWidth();
+void ResultsMemo::NoteExactWidth(qsizetype line, const ShownLine& shown) {
+  if (shown.End() < LineLength(line)) return;
+  const qreal width = shown.X() + shown.Width();
   if (width <= widest_) return;
   widest_ = width;
   UpdateScrollBars();
@@ -259,13 +328,13 @@ void ResultsMemo::EnsureCaretVisible() {
     vertical->setValue(static_cast<int>(caret.Line) - page + 1);
   }
 
-  NoteExactWidth(caret.Line);
-  QScrollBar* horizontal = horizontalScrollBar();
+  NoteExactWidth(caret.Line, ShownAt(caret.Line, caret.Column));
+  const qreal offset = HorizontalOffset();
   const qreal x = kMargin + CaretX();
-  if (x < horizontal->value() + kMargin) {
-    horizontal->setValue(static_cast<int>(std::floor(x)) - kMargin);
-  } else if (x + 1 + kMargin > horizontal->value() + viewport()->width()) {
-    horizontal->setValue(static_cast<int>(std::ceil(x)) + 1 + kMargin - viewport()->width());
+  if (x < offset + kMargin) {
+    SetHorizontalOffset(std::floor(x) - kMargin);
+  } else if (x + 1 + kMargin > offset + viewport()->width()) {
+    SetHorizontalOffset(std::ceil(x) + 1 + kMargin - viewport()->width());
   }
 }
 
@@ -289,30 +358,30 @@ void ResultsMemo::MoveCaret(CaretMotion motion, bool extend) {
 }
 
 double ResultsMemo::XOf(TextPosition position) const {
-  return LayoutOf(position.Line).lineAt(0).cursorToX(static_cast<int>(position.Column));
+  return ShownAt(position.Line, position.Column).XOf(position.Column);
 }
 
 std::ptrdiff_t ResultsMemo::ColumnAt(std::ptrdiff_t line, double x) const {
-  return LayoutOf(line).lineAt(0).xToCursor(x);
+  return ColumnAtX(line, x, QTextLine::CursorBetweenCharacters);
 }
 
 std::ptrdiff_t ResultsMemo::NextColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                        bool word) const {
-  return LayoutOf(line).nextCursorPosition(
-      static_cast<int>(column), word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+  return ShownAt(line, column)
+      .NextColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
 }
 
 std::ptrdiff_t ResultsMemo::PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                            bool word) const {
-  return LayoutOf(line).previousCursorPosition(
-      static_cast<int>(column), word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+  return ShownAt(line, column)
+      .PreviousColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
 }
 
 void ResultsMemo::SelectWordAt(QPointF point) {
   const TextPosition hit = PositionAt(point);
   const QStringView text = LineView(hit.Line);
-  const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
-  const qsizetype under = LayoutOf(hit.Line).lineAt(0).xToCursor(x, QTextLine::CursorOnCharacter);
+  const qreal x = point.x() - kMargin + HorizontalOffset();
+  const qsizetype under = ColumnAtX(hit.Line, x, QTextLine::CursorOnCharacter);
   if (under >= text.size()) {
     SetSelection(hit, hit);
     return;
@@ -497,8 +566,12 @@ void ResultsMemo::paintEvent(QPaintEvent* event) {
   const qsizetype first = verticalScrollBar()->value();
   const qsizetype last =
       std::min<qsizetype>(LineCount(), first + (viewport()->height() - kMargin) / lineHeight_);
+  const qreal offset = HorizontalOffset();
+  const qreal inLine = offset - kMargin;  // the viewport's left edge, from the lines' start
   // Widening the range first lets a line drawn now be scrolled to its end.
-  for (qsizetype line = first; line <= last; ++line) NoteExactWidth(line);
+  for (qsizetype line = first; line <= last; ++line) {
+    NoteExactWidth(line, ShownAtX(line, inLine));
+  }
 
   QPainter painter(viewport());
   painter.setPen(palette().color(QPalette::Text));
@@ -508,29 +581,29 @@ void ResultsMemo::paintEvent(QPaintEvent* event) {
   QTextCharFormat selected;
   selected.setBackground(palette().brush(QPalette::Highlight));
   selected.setForeground(palette().brush(QPalette::HighlightedText));
-  const qreal left = kMargin - horizontalScrollBar()->value();
   const QRect dirty = event->rect();
   for (qsizetype line = first; line <= last; ++line) {
     const int top = kMargin + static_cast<int>(line - first) * lineHeight_;
     if (top > dirty.bottom() || top + lineHeight_ <= dirty.top()) continue;
-    const QTextLayout& layout = LayoutOf(line);
-    QList<QTextLayout::FormatRange> selections;
+    const ShownLine& shown = ShownAtX(line, inLine);
+    // Where the line's start would be drawn: far to the left of the viewport in a long line.
+    const QPointF origin(-inLine, top);
+    qsizetype start = 0;
+    qsizetype end = 0;
     if (from < to && from.Line <= line && line <= to.Line) {
-      const qsizetype start = line == from.Line ? from.Column : 0;
-      const qsizetype end = line == to.Line ? to.Column : LineLength(line);
-      if (end > start)
-        selections.append({static_cast<int>(start), static_cast<int>(end - start), selected});
+      start = line == from.Line ? from.Column : 0;
+      end = line == to.Line ? to.Column : LineLength(line);
       // A selected line break shows as a space's width of highlight after the text.
-      if (line < to.Line) {
-        const QTextLine row = layout.lineAt(0);
-        painter.fillRect(QRectF(left + row.naturalTextWidth(), top,
-                                QFontMetricsF(layout.font()).horizontalAdvance(u' '), lineHeight_),
+      if (line < to.Line && shown.End() == LineLength(line)) {
+        painter.fillRect(QRectF(origin.x() + shown.X() + shown.Width(), top,
+                                QFontMetricsF(shown.Font()).horizontalAdvance(u' '), lineHeight_),
                          selected.background());
       }
     }
-    layout.draw(&painter, QPointF(left, top), selections);
-    if (line == caret.Line && caretShown_ && hasFocus()) {
-      layout.drawCursor(&painter, QPointF(left, top), static_cast<int>(caret.Column));
+    shown.Draw(painter, origin, start, end, selected);
+    if (line == caret.Line && caretShown_ && hasFocus() && shown.Start() <= caret.Column &&
+        caret.Column <= shown.End()) {
+      shown.DrawCursor(painter, origin, caret.Column);
     }
   }
 }

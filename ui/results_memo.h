@@ -16,13 +16,14 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QTextLine>
 
 #include "pane/pane_model.h"
 #include "report/results_pane.h"
 
-class QTextLayout;
-
 namespace korvane {
+
+class ShownLine;
 
 class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private PaneLayout {
   Q_OBJECT
@@ -92,17 +93,26 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
 
   qsizetype LineLength(qsizetype line) const { return model_.LineLength(line); }
   QStringView LineView(qsizetype line) const;
-  // The line laid out in its font, kept for the lines lately shown. The reference holds until the
-  // next call.
-  const QTextLayout& LayoutOf(qsizetype line) const;
+  // The line laid out in its font, kept for the lines lately shown; for a line too long to lay
+  // out whole, the stretch of it around `column`, or at `x` pixels from its start. The reference
+  // holds until the next call.
+  const ShownLine& ShownAt(qsizetype line, qsizetype column) const;
+  const ShownLine& ShownAtX(qsizetype line, qreal x) const;
+  qsizetype ColumnAtX(qsizetype line, qreal x, QTextLine::CursorPosition position) const;
+  // For a long line: pixels from its start to every kStretch-th column, as estimated.
+  const std::vector<qreal>& StretchStarts(qsizetype line) const;
+  // The horizontal scroll position in pixels; the bar counts in units of horizontalUnit_.
+  qreal HorizontalOffset() const;
+  void SetHorizontalOffset(qreal pixels);
   int FullyVisibleLines() const;
   qreal CaretX() const;  // from the left edge of the text, in pixels
 
   void ReadFontMetrics();
   // Sets both scroll bars' ranges from the lines held and the widest line known.
   void UpdateScrollBars();
-  // Widens the horizontal range if `line`, laid out, turns out wider than estimated.
-  void NoteExactWidth(qsizetype line);
+  // Widens the horizontal range if `line`, laid out, turns out wider than estimated; `shown` is
+  // the line, or a stretch of it, laid out (only its last stretch tells its width).
+  void NoteExactWidth(qsizetype line, const ShownLine& shown);
   void EnsureCaretVisible();
   void MoveCaret(CaretMotion motion, bool extend);
   // Brings the caret into view and shows the selection as the model now holds it.
@@ -135,7 +145,10 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   std::unique_ptr<WidthEstimate> widths_;
   qreal widest_ = 0;  // the widest line's width as far as known; never less than any line shown
 
-  mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+  qreal horizontalUnit_ = 1;  // pixels per unit of the horizontal bar, more only for huge lines
+
+  mutable std::unordered_map<qsizetype, std::unique_ptr<ShownLine>> layouts_;
+  mutable std::unordered_map<qsizetype, std::vector<qreal>> stretchStarts_;
 
   bool linesAdded_ = false;
   bool flushPosted_ = false;

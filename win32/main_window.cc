@@ -7,6 +7,7 @@
 #include "win32/design.h"
 #include "win32/wide_text.h"
 #include "window/captions.h"
+#include "window/window_fit.h"
 
 namespace korvane {
 namespace {
@@ -19,6 +20,8 @@ constexpr int kIconResource = 1;
 constexpr int kClientWidth = 507;
 constexpr int kClientHeight = 417;
 constexpr int kPanelHeight = 49;
+constexpr ScreenRect kPane{8, 27, 491, 335};  // the results pane
+constexpr int kPaneGap = 6;                   // between the pane's bottom edge and the panel
 constexpr RECT kSettingsBevel{153, 6, 153 + 184, 6 + 35};  // in the panel
 
 enum ControlId : int {
@@ -90,15 +93,20 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*th
   dpi_ = GetDpiForWindow(fKorvane_);
   CreateControls(instance);
 
-  // The designed client area, centred on the work area of the primary monitor.
-  RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
+  // The designed client area, centred on the work area of the window's monitor; where the
+  // scaled design is larger than that area, as large as it allows.
+  RECT frame{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi_);
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(fKorvane_, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, width, height,
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(fKorvane_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const ScreenRect client = FitWindow(
+      Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_),
+      {-frame.left, -frame.top, frame.right, frame.bottom},
+      {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(fKorvane_, nullptr, client.Left + frame.left, client.Top + frame.top,
+               client.Width - frame.left + frame.right, client.Height - frame.top + frame.bottom,
                SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
 
@@ -177,6 +185,18 @@ void MainWindow::ApplyFonts() {
   reMemo_->SetDpi(dpi_);
 }
 
+void MainWindow::PlacePane(int clientWidth, int clientHeight) {
+  if (reMemo_ == nullptr) return;  // a size sent while the window is being created
+  // The pane keeps its designed size while the window has room for it; in a smaller window it
+  // ends where the window and the panel leave room, so its scroll bars never go out of sight.
+  const ScreenRect pane =
+      FitPane({Scaled(kPane.Left, dpi_), Scaled(kPane.Top, dpi_), Scaled(kPane.Width, dpi_),
+               Scaled(kPane.Height, dpi_)},
+              clientWidth, clientHeight, Scaled(kPanelHeight, dpi_), Scaled(kPaneGap, dpi_));
+  SetWindowPos(reMemo_->Handle(), nullptr, pane.Left, pane.Top, pane.Width, pane.Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void MainWindow::Layout() {
   const auto place = [this](HWND control, Designed at) {
     SetWindowPos(control, nullptr, Scaled(at.Left, dpi_), Scaled(at.Top, dpi_),
@@ -192,7 +212,7 @@ void MainWindow::Layout() {
   place(bRunKorvane_, {31, 11, 98, 25});
   place(bHelp_, {360, 11, 27, 25});
   place(lbResults_, {8, 27, 433, 290});
-  place(reMemo_->Handle(), {8, 27, 491, 335});
+  PlacePane(client.right, client.bottom);
   // A drop-down box's height counts its list: the edit field keeps the height its font gives.
   place(cbLang_, {219, 14, 41, 21 + 2 * 16});
   place(chbDetails_, {313, 16, 17, 17});
@@ -429,6 +449,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const int panelHeight = Scaled(kPanelHeight, dpi_);
       SetWindowPos(Panel1_, nullptr, 0, HIWORD(lParam) - panelHeight, LOWORD(lParam), panelHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      PlacePane(LOWORD(lParam), HIWORD(lParam));
       return 0;
     }
     case WM_DPICHANGED: {

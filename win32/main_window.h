@@ -38,6 +38,8 @@ class MainWindow : private WindowView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(HINSTANCE instance);
   void Layout();
+  // Sizes the pane for a client area of this size, in pixels.
+  void PlacePane(int clientWidth, int clientHeight);
   void ApplyFonts();
   void OnCommand(int id, int code);
   void MarkDefaultButton(HWND focused);

@@ -7,6 +7,8 @@
 
 namespace korvane {
 
+// A text longer than a screenful is shown as BoxText cuts it, and written whole to standard
+// error when the program has one.
 class Win32MessageBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& text) override;

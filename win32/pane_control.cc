@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pane/drawn_runs.h"
 #include "win32/design.h"
 
 namespace korvane {
@@ -315,28 +316,26 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
     const std::u16string_view chars = model_.Line(line);
     SelectObject(dc, FontOf(line));
     const int baseline = top + ascent_;
-    SetTextColor(dc, text);
-    if (!(from < to && from.Line <= line && line <= to.Line)) {
-      ExtTextOutW(dc, left, baseline, 0, nullptr, Wide(chars), static_cast<UINT>(chars.size()),
-                  nullptr);
-      continue;
+    std::ptrdiff_t selectedBegin = 0;
+    std::ptrdiff_t selectedEnd = 0;
+    if (from < to && from.Line <= line && line <= to.Line) {
+      selectedBegin = line == from.Line ? from.Column : 0;
+      selectedEnd = line == to.Line ? to.Column : static_cast<std::ptrdiff_t>(chars.size());
     }
-    // Three runs: before, inside and after the selection.
-    const std::size_t start = line == from.Line ? static_cast<std::size_t>(from.Column) : 0;
-    const std::size_t end = line == to.Line ? static_cast<std::size_t>(to.Column) : chars.size();
-    const std::size_t cuts[4] = {0, start, end, chars.size()};
-    for (int run = 0; run < 3; ++run) {
-      if (cuts[run + 1] <= cuts[run]) continue;
-      const int x = left + Width(line, static_cast<std::ptrdiff_t>(cuts[run]));
-      if (run == 1) {
-        const RECT box{x, top, left + Width(line, static_cast<std::ptrdiff_t>(end)),
-                       top + lineHeight_};
+    // Each piece is a paragraph of its own for the text's bidi reordering, always left to right:
+    // a name cannot move the rest of its line.
+    for (const DrawnRun& run : DrawnRuns(chars, selectedBegin, selectedEnd)) {
+      const int x = left + Width(line, run.Begin);
+      if (run.Selected) {
+        const RECT box{x, top, left + Width(line, run.End), top + lineHeight_};
         SetBkColor(dc, highlight);
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
       }
-      SetTextColor(dc, run == 1 ? highlightText : text);
-      ExtTextOutW(dc, x, baseline, 0, nullptr, Wide(chars.substr(cuts[run])),
-                  static_cast<UINT>(cuts[run + 1] - cuts[run]), nullptr);
+      SetTextColor(dc, run.Selected ? highlightText : text);
+      const std::u16string_view piece = chars.substr(static_cast<std::size_t>(run.Begin),
+                                                     static_cast<std::size_t>(run.End - run.Begin));
+      ExtTextOutW(dc, x, baseline, 0, nullptr, Wide(piece), static_cast<UINT>(piece.size()),
+                  nullptr);
     }
     // A selected line break shows as a space's width of highlight after the text.
     if (from < to && from.Line <= line && line < to.Line) {

@@ -1,12 +1,14 @@
 // pane_bench: how fast the results pane takes a report of a million lines and how smoothly it
 // scrolls through it afterwards, measured on the offscreen platform with the window's pane size.
 //
-//   pane_bench [--lines N] [--steps N]
+//   pane_bench [--lines N] [--steps N] [--long N]
 //
 // Phases: the report's lines are appended as a run appends them (one AddLine per line, the style
 // set before each bold line); Flush and the first paint follow, as when the run's handler returns
 // to the event loop. Then N Page Down key presses and N jumps of the vertical bar, each painted at
-// once, give the frame times. Prints the figures; exits with 1 when the pane never paints.
+// once, give the frame times. Last, a report whose one block id is N characters long (5,000,000
+// unless --long says otherwise): the time to show it, to go to its line's end, and N jumps of the
+// horizontal bar, each painted. Prints the figures; exits with 1 when the pane never paints.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -119,12 +121,15 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::size_t lineCount = 1'000'000;
   int steps = 200;
+  std::size_t longId = 5'000'000;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--lines") {
       lineCount = std::strtoul(argv[i + 1], nullptr, 10);
     } else if (option == "--steps") {
       steps = std::max(1, std::atoi(argv[i + 1]));
+    } else if (option == "--long") {
+      longId = std::strtoul(argv[i + 1], nullptr, 10);
     } else {
       std::fprintf(stderr, "pane_bench: unknown option %s\n", option.c_str());
       return 2;
@@ -193,6 +198,38 @@ int main(int argc, char* argv[]) {
   const FrameTimes pages = Summarise(pageTimes);
   const FrameTimes jumps = Summarise(jumpTimes);
 
+  // One very long block id among short lines: shown, its line's end reached, and the horizontal
+  // bar dragged all over it.
+  QElapsedTimer longShown;
+  longShown.start();
+  pane.Clear();
+  pane.AddLine("1. a.txt");
+  pane.AddLine("    " + std::string(longId, 'W') + " - not");
+  for (int i = 2; i < 40; ++i) pane.AddLine("    " + std::to_string(i) + " - found & replaced");
+  pane.MoveToTop();
+  pane.viewport()->repaint();
+  const double longFirstPaint = Milliseconds(longShown);
+  QElapsedTimer toEnd;
+  toEnd.start();
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &press);
+  }
+  pane.viewport()->repaint();
+  const double longToEnd = Milliseconds(toEnd);
+  QScrollBar* across = pane.horizontalScrollBar();
+  std::vector<double> acrossTimes;
+  for (int step = 0; step < steps; ++step) {
+    random = random * 1103515245u + 12345u;
+    QElapsedTimer frame;
+    frame.start();
+    across->setValue(
+        static_cast<int>((random >> 8) % static_cast<std::uint32_t>(across->maximum() + 1)));
+    pane.viewport()->repaint();
+    acrossTimes.push_back(Milliseconds(frame));
+  }
+  const FrameTimes acrossFrames = Summarise(acrossTimes);
+
   std::printf("report lines                        %zu\n", report.size());
   std::printf("append (during the run)             %8.1f ms\n", appended);
   std::printf("Flush to first paint (after the run)%8.1f ms\n", afterEnd);
@@ -204,6 +241,10 @@ int main(int argc, char* argv[]) {
       pages.Median, pages.Worst, steps);
   std::printf("scroll bar jump, median / worst     %8.2f / %.2f ms   (%d frames)\n", jumps.Median,
               jumps.Worst, steps);
+  std::printf("block id of %zu characters: shown   %8.1f ms, its end reached and painted %.1f ms\n",
+              longId, longFirstPaint, longToEnd);
+  std::printf("horizontal bar jump, median / worst %8.2f / %.2f ms   (%d frames)\n",
+              acrossFrames.Median, acrossFrames.Worst, steps);
   std::printf("peak resident set                   %8.1f MB\n",
               static_cast<double>(ResidentKilobytes("VmHWM:")) / 1024);
   return 0;

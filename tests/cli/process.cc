@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
   };
   std::vector<Source> open;
   if (outFd >= 0) open.push_back({outFd, &out});
-  open.push_back({errFd, &err});
+  if (errFd >= 0) open.push_back({errFd, &err});
   char buffer[4096];
   while (!open.empty()) {
     std::vector<pollfd> polled;
@@ -77,6 +78,27 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
   }
 }
 
+// A pseudo-terminal `columns` wide: `master` is read by this process, `terminal` becomes the
+// child's stream.
+void OpenTerminal(unsigned short columns, int& master, int& terminal) {
+  master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  Check(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0, "posix_openpt");
+  Check(::fcntl(master, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+  // The terminal side is opened here, so the master never sees it closed before the child
+  // holds it; the master then reads EIO once the child is gone.
+  terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Check(terminal >= 0, "open terminal");
+  termios mode{};
+  // Raw mode, so the terminal passes "\n" through instead of turning it into "\r\n".
+  Check(::tcgetattr(terminal, &mode) == 0, "tcgetattr");
+  ::cfmakeraw(&mode);
+  Check(::tcsetattr(terminal, TCSANOW, &mode) == 0, "tcsetattr");
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  Check(::ioctl(terminal, TIOCSWINSZ, &size) == 0, "TIOCSWINSZ");
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -91,26 +113,22 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   int outRead = -1;
   int outWrite = -1;
   if (setup.stdoutIsTerminal) {
-    outRead = ::posix_openpt(O_RDWR | O_NOCTTY);
-    Check(outRead >= 0 && ::grantpt(outRead) == 0 && ::unlockpt(outRead) == 0, "posix_openpt");
-    Check(::fcntl(outRead, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
-    // The terminal side is opened here, so the master never sees it closed before the child
-    // holds it; the master then reads EIO once the child is gone.
-    outWrite = ::open(::ptsname(outRead), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Check(outWrite >= 0, "open terminal");
-    termios mode{};
-    // Raw mode, so the terminal passes "\n" through instead of turning it into "\r\n".
-    Check(::tcgetattr(outWrite, &mode) == 0, "tcgetattr");
-    ::cfmakeraw(&mode);
-    Check(::tcsetattr(outWrite, TCSANOW, &mode) == 0, "tcsetattr");
+    OpenTerminal(setup.terminalColumns, outRead, outWrite);
   } else if (setup.stdoutPath.empty()) {
     int fds[2];
     Check(::pipe2(fds, O_CLOEXEC) == 0, "pipe");
     outRead = fds[0];
     outWrite = fds[1];
   }
-  int errFds[2];
-  Check(::pipe2(errFds, O_CLOEXEC) == 0, "pipe");
+  // Standard error: the terminal of standard output, a terminal of its own, or a pipe.
+  int errFds[2] = {-1, -1};
+  if (setup.stderrIsTerminal && setup.stdoutIsTerminal) {
+    errFds[1] = outWrite;
+  } else if (setup.stderrIsTerminal) {
+    OpenTerminal(setup.terminalColumns, errFds[0], errFds[1]);
+  } else {
+    Check(::pipe2(errFds, O_CLOEXEC) == 0, "pipe");
+  }
 
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
@@ -131,7 +149,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   }
 
   if (outWrite >= 0) ::close(outWrite);
-  ::close(errFds[1]);
+  if (errFds[1] != outWrite) ::close(errFds[1]);
   ProcessResult result;
   Drain(outRead, errFds[0], result.out, result.err);
   int status = 0;

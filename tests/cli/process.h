@@ -15,6 +15,10 @@ struct ProcessSetup {
   std::vector<std::string> unsetEnv;          // removed from it
   std::string stdoutPath;                     // when set, standard output goes to this file
   bool stdoutIsTerminal = false;              // standard output is a pseudo-terminal
+  // Standard error is a pseudo-terminal: the same one as standard output's when that is one too
+  // (everything then arrives in ProcessResult::out, in the order written), else one of its own.
+  bool stderrIsTerminal = false;
+  unsigned short terminalColumns = 80;        // the width the pseudo-terminals report
   rlim_t fileSizeLimit = RLIM_INFINITY;       // RLIMIT_FSIZE of the child, in bytes
   rlim_t memoryLimit = RLIM_INFINITY;         // RLIMIT_AS of the child, in bytes
 };

@@ -1,7 +1,16 @@
 #include "cli/progress.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +38,12 @@ TEST(FormatProgressLine, FitsTheTerminal) {
       {1, 2, "a-very-long-file-name.txt", 20, "1/2 a-very-long-..."},
       // Cut between characters, never inside one.
       {1, 2, "файл-с-длинным-именем.txt", 20, "1/2 файл-с-длинн..."},
-      {1, 2, "a\nb\tc\x7f", 80, "[##########..........] 1/2 a?b?c?"},
+      // Controls and bidi controls are written out, and a wide character takes two columns.
+      {1, 2, "a\nb\tc\x7f", 80, "[##########..........] 1/2 a\\x0ab\\x09c\\x7f"},
+      {1, 2, "\x1b]0;title\x07\xe2\x80\xae.txt", 80,
+       "[##########..........] 1/2 \\x1b]0;title\\x07\\u202e.txt"},
+      {1, 2, "文件文件文件文件文件文件.txt", 40, "[##########..........] 1/2 文件文件..."},
+      {1, 2, "文件文件文件文件文件文件.txt", 20, "1/2 文件文件文件..."},
       {1, 2, "name", 3, "1/"},
       // Files added to Input during the run: more done than listed fills the bar, no more.
       {12, 10, "late.txt", 80, "[####################] 12/10 late.txt"},
@@ -47,7 +61,7 @@ TEST(ProgressListener, PassesEveryCallOn) {
   std::FILE* terminal = std::tmpfile();
   ASSERT_NE(terminal, nullptr);
   {
-    ProgressListener progress(inner, terminal, false);
+    ProgressListener progress(inner, terminal, false, false);
     progress.RunStarted(2);
     progress.FileStarted(1, "f.txt");
     progress.BlockChecked("1", false);
@@ -61,6 +75,71 @@ TEST(ProgressListener, PassesEveryCallOn) {
             "RunStarted\nFileStarted 1 f.txt\nBlockChecked 1 not found\nFileFinished\n"
             "RunFinished updated=1 files=2 found=0 total=1\n");
   EXPECT_EQ(inner.Deliveries(), "InputEntries 2\nBlockMissed in 2 bytes [a\n]: [b]\nFileWritten\n");
+}
+
+// A pseudo-terminal whose size the test changes, with standard error's end as a FILE.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
+    const int side = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    termios mode{};
+    ::tcgetattr(side, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(side, TCSANOW, &mode);
+    stream_ = ::fdopen(side, "w");
+    ::fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Terminal() {
+    std::fclose(stream_);
+    ::close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  std::FILE* Stream() const { return stream_; }
+  void Resize(unsigned short columns) const {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    ::ioctl(::fileno(stream_), TIOCSWINSZ, &size);
+  }
+  // What was written since the last call.
+  std::string Written() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(master_, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(length));
+    }
+    return text;
+  }
+
+ private:
+  int master_ = -1;
+  std::FILE* stream_ = nullptr;
+};
+
+// Each redraw erases every row the line took before, even when a terminal made narrower has
+// rewrapped it onto several, and fits the terminal's width at that moment.
+TEST(ProgressListener, RedrawsForTheTerminalSizeOfTheMoment) {
+  Terminal terminal;
+  terminal.Resize(80);
+  test::RecordingListener inner;
+  ProgressListener progress(inner, terminal.Stream(), false, true);
+  progress.RunStarted(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the quiet start
+  progress.FileStarted(1, "文件文件文件文件文件文件.txt");
+  EXPECT_EQ(terminal.Written(),
+            "\r\x1b[J[....................] 0/2 文件文件文件文件文件文件.txt\r");
+  terminal.Resize(20);
+  progress.FileFinished();
+  EXPECT_EQ(terminal.Written(), "\r\x1b[J1/2 文件文件文件...\r");
+  progress.RunFinished({});
+  EXPECT_EQ(terminal.Written(), "\r\x1b[J");
+  EXPECT_EQ(inner.Transcript(),
+            "RunStarted\nFileStarted 1 文件文件文件文件文件文件.txt\nFileFinished\n"
+            "RunFinished updated=0 files=0 found=0 total=0\n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/options.h"
+#include "cli/terminal_text.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
 
@@ -480,6 +481,99 @@ TEST_F(RunnerTest, BoldLinesOnATerminal) {
 
   setup.setEnv = {{"NO_COLOR", "1"}};
   EXPECT_EQ(Run({"{ws}"}, setup).out, kEnglishReport);
+}
+
+// Whether `text` holds a byte that a terminal acts on, other than the line break.
+bool HasControl(const std::string& text) {
+  for (const char byte : text) {
+    const auto value = static_cast<unsigned char>(byte);
+    if ((value < 0x20 && byte != '\n') || value == 0x7F) return true;
+  }
+  return false;
+}
+
+// A file named to forge an outcome line under another file (cursor up, erase the line, carriage
+// return), and a block id that would reverse the rest of its line: on a terminal both show as
+// escapes and nothing in the report acts on the terminal; in a pipe they are the bytes they are.
+TEST_F(RunnerTest, HostileNamesShowAsEscapesOnATerminal) {
+  const std::string forged = "z\x1b[1A\x1b[2K\r    1 - found & replaced";
+  const std::string reversing = "\xe2\x80\xae" "3";
+  Put("Input/" + forged, "nothing to find\n");
+  Put("Replacement/ItemsToBeReplaced.txt",
+      std::string(kItems) + "UPDATE_BEGIN_" + reversing + "\nnever\nUPDATE_END_" + reversing + "\n");
+  Put("Replacement/Replacement.txt", std::string(kReplacement) + "UPDATE_BEGIN_" + reversing +
+                                         "\nnew\nUPDATE_END_" + reversing + "\n");
+  ProcessSetup terminal;
+  terminal.stdoutIsTerminal = true;
+  terminal.stderrIsTerminal = true;
+  terminal.setEnv = {{"NO_COLOR", "1"}};
+  const ProcessResult shown = Run({"{ws}"}, terminal);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find(". z\\x1b[1A\\x1b[2K\\x0d    1 - found & replaced\n    1 - not\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find("\n    \\u202e3 - not\n"), std::string::npos) << shown.out;
+  EXPECT_FALSE(HasControl(shown.out)) << shown.out;
+  EXPECT_EQ(shown.out.find("\xe2\x80\xae"), std::string::npos);
+
+  const ProcessResult piped = Run({"{ws}"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_NE(piped.out.find(". " + forged + "\n    1 - not\n"), std::string::npos);
+  EXPECT_NE(piped.out.find("\n    " + reversing + " - not\n"), std::string::npos);
+}
+
+// A settings value that would retitle the terminal and ring its bell: the message names it.
+TEST_F(RunnerTest, ErrorTextShowsEscapesOnATerminal) {
+  Put("Settings.txt", "lang=EN\ndetails=\x1b]0;pwned\x07\n");
+  ProcessSetup terminal;
+  terminal.stderrIsTerminal = true;
+  const ProcessResult shown = Run({"{ws}"}, terminal);
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+                           "\", line 2: '\\x1b]0;pwned\\x07' is not a valid boolean value\n");
+
+  const ProcessResult piped = Run({"{ws}"});
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+                           "\", line 2: '\x1b]0;pwned\x07' is not a valid boolean value\n");
+}
+
+// Wide names on a terminal 40 columns wide: every progress line fits in 39 columns, so the
+// terminal never wraps it and no redraw leaves a line behind. The run is held past the progress
+// line's quiet start by a FIFO on standard output that is read only after 0.7 s.
+TEST_F(RunnerTest, ProgressLineFitsWideNames) {
+  for (int i = 0; i < 2000; ++i) {
+    Put("Input/文件文件文件文件文件文件文件文件" + std::to_string(i) + ".txt", kInput);
+  }
+  const fs::path fifo = workspace_ / "report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&fifo] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+  });
+  ProcessSetup setup;
+  setup.stdoutPath = fifo.string();
+  setup.stderrIsTerminal = true;
+  setup.terminalColumns = 40;
+  const ProcessResult result = Run({"{ws}"}, setup);
+  reader.join();
+  EXPECT_EQ(result.status, 0);
+  // Each drawing is "\r\x1b[J", the line, "\r"; the last erase ends the run.
+  int drawn = 0;  // lines that show a wide name
+  for (std::size_t at = 0; (at = result.err.find("\r\x1b[J", at)) != std::string::npos;) {
+    at += 4;
+    const std::size_t end = result.err.find('\r', at);
+    if (end == std::string::npos) break;
+    const std::string line = result.err.substr(at, end - at);
+    EXPECT_LE(TerminalColumns(line), 39) << line;
+    if (line.find("文") != std::string::npos) ++drawn;
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(result.err.substr(result.err.size() - 4), "\r\x1b[J");
 }
 
 TEST_F(RunnerTest, ReadableDiffOnATerminal) {

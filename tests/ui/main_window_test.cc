@@ -514,18 +514,23 @@ class MainWindowTest : public QObject {
 
   void resize_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("larger") << QSize(800, 600);
-    QTest::newRow("smaller") << QSize(400, 300);
-    QTest::newRow("wider only") << QSize(900, 417);
+    QTest::addColumn<QRect>("pane");
+    QTest::newRow("larger") << QSize(800, 600) << QRect(8, 27, 491, 335);
+    // Smaller than designed: the pane ends above the panel and inside the window, scroll bars
+    // and all.
+    QTest::newRow("smaller") << QSize(400, 300) << QRect(8, 27, 384, 218);
+    QTest::newRow("wider only") << QSize(900, 417) << QRect(8, 27, 491, 335);
+    QTest::newRow("a little shorter") << QSize(507, 400) << QRect(8, 27, 491, 318);
   }
 
   void resize() {
     QFETCH(QSize, size);
+    QFETCH(QRect, pane);
     TfKorvane& window = Open();
     window.resize(size);
     QTRY_COMPARE(window.size(), size);
     QCOMPARE(window.Panel1->geometry(), QRect(0, size.height() - 49, size.width(), 49));
-    QCOMPARE(window.reMemo->geometry(), QRect(8, 27, 491, 335));
+    QCOMPARE(window.reMemo->geometry(), pane);
     QCOMPARE(window.lResults->pos(), QPoint(8, 8));
     QCOMPARE(window.bClose->geometry(), QRect(393, 11, 80, 25));
     QCOMPARE(window.cbLang->geometry(), QRect(219, 14, 41, 21));

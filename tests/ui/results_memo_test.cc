@@ -416,6 +416,108 @@ class ResultsMemoTest : public QObject {
     QVERIFY2(inked(1) > inked(0), qPrintable(QStringLiteral("%1 %2").arg(inked(1)).arg(inked(0))));
   }
 
+  // A name or id never moves the number, the dash or the outcome word, whatever right-to-left
+  // text or bidi controls it holds: every column outside it is where a line laid out left to
+  // right puts it. The copy is the line itself, without the marks that isolate the name.
+  void namesCannotReorderTheirLine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("nameBegin");
+    QTest::addColumn<int>("nameEnd");
+    QTest::newRow("Hebrew name") << QStringLiteral(u"1. שלום.txt") << 3 << 11;
+    QTest::newRow("Arabic id") << QStringLiteral(u"    سلام 12 - found & replaced") << 4 << 11;
+    QTest::newRow("id with a right-to-left override")
+        << QStringLiteral(u"    \u202eabc - not") << 4 << 8;
+    QTest::newRow("id closing an isolate it did not open")
+        << QStringLiteral(u"    \u2069\u202eabc - not") << 4 << 9;
+    QTest::newRow("id opening an isolate it does not close")
+        << QStringLiteral(u"    ש\u2067x - not") << 4 << 7;
+    QTest::newRow("name with an embedding") << QStringLiteral(u"12. \u202bשלום\u202c.txt") << 4
+                                            << 14;
+  }
+
+  void namesCannotReorderTheirLine() {
+    QFETCH(QString, line);
+    QFETCH(int, nameBegin);
+    QFETCH(int, nameEnd);
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(400, 100)));
+    pane.AddLine(line.toStdString());
+    pane.MoveToTop();
+    // At the name's edges one place on screen is two places in the text (beside the name, and
+    // at the end of a right-to-left name's last run); those are left out.
+    for (int column = 0; column <= line.size(); ++column) {
+      if (column >= nameBegin && column <= nameEnd) continue;
+      QCOMPARE(pane.PositionAt(PointOf(pane, {column, 0})), (TextPosition{0, column}));
+    }
+    pane.SelectAll();
+    QCOMPARE(pane.SelectedText(), line + u'\n');
+  }
+
+  // The marks that set a name apart are not places of their own: Right and Left step over the
+  // line one column at a time.
+  void theCaretStepsThroughANameByColumns() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(400, 100)));
+    const QString line = QStringLiteral(u"    \u202eab - not");
+    pane.AddLine(line.toStdString());
+    pane.MoveToTop();
+    pane.setFocus();
+    for (int column = 1; column <= line.size(); ++column) {
+      QTest::keyClick(&pane, Qt::Key_Right);
+      QCOMPARE(pane.Caret(), (TextPosition{0, column}));
+    }
+    for (int column = line.size() - 1; column >= 0; --column) {
+      QTest::keyClick(&pane, Qt::Key_Left);
+      QCOMPARE(pane.Caret(), (TextPosition{0, column}));
+    }
+  }
+
+  // A block id of five million characters, wider than Qt's text layout can measure: the pane
+  // reaches the end of the line, draws it and shows the caret there.
+  void aVeryLongLineCanBeScrolledToItsEnd() {
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 100)));
+    pane.AddLine("1. a.txt");
+    pane.AddLine("    " + std::string(5000000, 'W') + " - not");
+    pane.MoveToTop();
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_Down);
+    QTest::keyClick(&pane, Qt::Key_End);
+    const qsizetype length = 4 + 5000000 + 6;
+    QCOMPARE(pane.Caret(), (TextPosition{1, length}));
+    const int lineHeight = QFontMetrics(pane.font()).lineSpacing();
+    const qreal middle = kTextInset + 1.5 * lineHeight;
+    const int right = pane.viewport()->width() - kTextInset;
+    QCOMPARE(pane.PositionAt(QPointF(right, middle)), (TextPosition{1, length}));
+    // " - not" ends the line in view: "n" and "o" are where the text says.
+    const QFontMetricsF metrics(pane.font());
+    const qreal end = right - 1;
+    QCOMPARE(
+        pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("ot")), middle)),
+        (TextPosition{1, length - 2}));
+    QCOMPARE(pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("- not")),
+                                     middle)),
+             (TextPosition{1, length - 5}));
+
+    // Drawn, with the caret: the picture changes when the focus, and with it the caret, goes.
+    const QColor background = MenuColour();
+    const QImage withCaret = pane.viewport()->grab().toImage();
+    int inked = 0;
+    for (int y = kTextInset + lineHeight; y < kTextInset + 2 * lineHeight; ++y) {
+      for (int x = 0; x < withCaret.width(); ++x) inked += withCaret.pixelColor(x, y) != background;
+    }
+    QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+    pane.clearFocus();
+    QVERIFY(!pane.hasFocus());
+    QVERIFY(pane.viewport()->grab().toImage() != withCaret);
+
+    // And back to its start.
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_Home);
+    QCOMPARE(pane.horizontalScrollBar()->value(), 0);
+    QCOMPARE(pane.PositionAt(QPointF(kTextInset, middle)), (TextPosition{1, 0}));
+  }
+
   // The selection is drawn in the highlight colour whether or not the pane has the focus.
   void selectionStaysVisibleWithoutFocus() {
     QWidget window;

@@ -1,0 +1,74 @@
+// The window on a screen smaller than the window as designed: 1366 x 768 pixels at 200 %, which
+// leaves 683 x 384 (tests/ui/small_screen.json gives the offscreen platform that screen).
+#include <memory>
+
+#include <QApplication>
+#include <QFrame>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+#include "ui/main_window.h"
+#include "ui/results_memo.h"
+#include "ui_test_support.h"
+
+namespace korvane {
+
+class SmallScreenTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempWorkspace workspace_;
+  RecordingBoxes boxes_;
+
+  // The rectangle of `widget` in the window's coordinates.
+  static QRect InWindow(const QWidget& widget, const QWidget& window) {
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  }
+
+  // Both scroll bars of the pane lie wholly inside the window and above the panel.
+  static void VerifyScrollBarsInSight(const TfKorvane& window) {
+    for (const QScrollBar* bar :
+         {window.reMemo->horizontalScrollBar(), window.reMemo->verticalScrollBar()}) {
+      const QRect shown = InWindow(*bar, window);
+      QVERIFY2(window.rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(shown.x())
+                                                             .arg(shown.y())
+                                                             .arg(shown.width())
+                                                             .arg(shown.height())));
+      QVERIFY(shown.bottom() < window.Panel1->y());
+    }
+  }
+
+ private slots:
+  void opensWithinTheScreen() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(683, 384));
+    TfKorvane window(boxes_, WindowFiles{workspace_.Folder(), {}});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(screen.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("frame at %1,%2 size %3x%4")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())));
+    QVERIFY(window.rect().contains(InWindow(*window.bRunKorvane, window)));
+    QVERIFY(window.rect().contains(InWindow(*window.bClose, window)));
+    VerifyScrollBarsInSight(window);
+  }
+
+  void maximizedKeepsThePaneScrollBarsInSight() {
+    TfKorvane window(boxes_, WindowFiles{workspace_.Folder(), {}});
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.isMaximized());
+    VerifyScrollBarsInSight(window);
+  }
+};
+
+}  // namespace korvane
+
+QTEST_MAIN(korvane::SmallScreenTest)
+#include "small_screen_test.moc"
