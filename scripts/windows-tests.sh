@@ -101,7 +101,7 @@ export DISPLAY=":$display"
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 wait_for 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # Focus goes through the window manager, so it must be managing the display first.
 wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
