@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "engine/line_scanner.h"
 
@@ -9,7 +10,6 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kLengthFilterLimit = 1 << 16;
-constexpr std::uint32_t kNoOutput = 0;  // the root never ends a block
 
 std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
   return (static_cast<std::uint64_t>(node) << 32) | symbol;
@@ -24,7 +24,7 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
   lineLengthUsed_.assign(kLengthFilterLimit, false);
 
   failure_.push_back(kRoot);
-  nextOutput_.push_back(kNoOutput);
+  nextOutput_.push_back(kRoot);
   endingBlocks_.emplace_back();
   depth_.push_back(0);
   SymbolsByLine symbols;
@@ -35,6 +35,7 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
     if ((key >> 32) == kRoot) rootChildren_[static_cast<Symbol>(key)] = child;
   }
   LinkFailures();
+  NumberOutputs();
 }
 
 BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
@@ -77,14 +78,14 @@ void BlockFinder::AddBlock(const LineList& block, std::size_t index, SymbolsByLi
                                                static_cast<Node>(depth_.size()));
     if (added) {
       failure_.push_back(kRoot);
-      nextOutput_.push_back(kNoOutput);
+      nextOutput_.push_back(kRoot);
       endingBlocks_.emplace_back();
       depth_.push_back(depth_[node] + 1);
     }
     node = edge->second;
   }
   endingBlocks_[node].push_back(static_cast<std::uint32_t>(index));
-  blockLength_.push_back(block.size());
+  ++blockCount_;
 }
 
 BlockFinder::Node BlockFinder::Child(Node node, Symbol symbol) const {
@@ -114,7 +115,7 @@ void BlockFinder::LinkFailures() {
     const Node node = queue.front();
     queue.pop_front();
     const Node fail = failure_[node];
-    nextOutput_[node] = endingBlocks_[fail].empty() ? nextOutput_[fail] : fail;
+    nextOutput_[node] = endingBlocks_[fail].empty() ? nextOutput_[fail] : fail;  // kRoot: none
     for (const auto& [symbol, child] : edges[node]) {
       failure_[child] = Step(fail, symbol);
       queue.push_back(child);
@@ -122,21 +123,50 @@ void BlockFinder::LinkFailures() {
   }
 }
 
+void BlockFinder::NumberOutputs() {
+  outputAt_.assign(depth_.size(), kNoOutput);
+  outputNode_.push_back(kRoot);  // output 0, none
+  for (Node node = 0; node < depth_.size(); ++node) {
+    if (endingBlocks_[node].empty()) continue;
+    outputAt_[node] = static_cast<Output>(outputNode_.size());
+    outputNode_.push_back(node);
+  }
+  outputBelow_.assign(outputNode_.size(), kNoOutput);
+  for (Output output = 1; output < outputNode_.size(); ++output) {
+    outputBelow_[output] = outputAt_[nextOutput_[outputNode_[output]]];
+  }
+  for (Node node = 0; node < depth_.size(); ++node) {
+    if (outputAt_[node] == kNoOutput) outputAt_[node] = outputAt_[nextOutput_[node]];
+  }
+}
+
 std::vector<std::int64_t> BlockFinder::FindFirst(std::string_view text) const {
-  std::vector<std::int64_t> first(blockLength_.size(), kNotFound);
-  std::size_t missing = blockLength_.size();
+  std::vector<std::int64_t> first(blockCount_, kNotFound);
+  std::size_t missing = blockCount_;
+  // An output is reported the first time the text reaches it; from then on the walk along an
+  // output chain jumps over it. `pending[o]` is o while o is still to be reported, and otherwise
+  // an output further down o's chain, shortened on every walk (path compression), so that each
+  // line costs about the same however many outputs, and blocks, it ends.
+  std::vector<Output> pending(outputNode_.size());
+  for (Output output = 0; output < pending.size(); ++output) pending[output] = output;
+  const auto nextPending = [&pending](Output output) {
+    Output found = output;
+    while (pending[found] != found) found = pending[found];
+    while (pending[output] != found) output = std::exchange(pending[output], found);
+    return found;
+  };
   Node node = kRoot;
   LineScanner scanner(text);
   std::int64_t lineNumber = 0;
   for (std::string_view line; missing > 0 && scanner.Next(line); ++lineNumber) {
     node = Step(node, SymbolOf(line));
-    for (Node out = endingBlocks_[node].empty() ? nextOutput_[node] : node; out != kNoOutput;
-         out = nextOutput_[out]) {
-      for (const std::uint32_t block : endingBlocks_[out]) {
-        if (first[block] != kNotFound) continue;
-        first[block] = lineNumber + 1 - static_cast<std::int64_t>(blockLength_[block]);
-        --missing;
-      }
+    for (Output output = nextPending(outputAt_[node]); output != kNoOutput;
+         output = nextPending(output)) {
+      const Node at = outputNode_[output];
+      const std::int64_t start = lineNumber + 1 - static_cast<std::int64_t>(depth_[at]);
+      for (const std::uint32_t block : endingBlocks_[at]) first[block] = start;
+      missing -= endingBlocks_[at].size();
+      pending[output] = outputBelow_[output];
     }
   }
   return first;
