@@ -1,5 +1,6 @@
 // Reading and atomically replacing files with POSIX calls.
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +20,10 @@ using namespace file_io_internal;
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Release() { return std::exchange(fd_, -1); }
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;
 
@@ -87,6 +91,10 @@ FileBytes ReadWholeFile(const std::string& path) {
                                    return ReadSome(fd, into, room, path);
                                  });
   bytes.SetPermissions(info.st_mode & 0777);
+#ifdef __linux__
+  // The descriptor goes along with the bytes, for copy_file_range.
+  bytes.KeepSource(closer.Release(), [](std::intptr_t kept) { ::close(static_cast<int>(kept)); });
+#endif
   return bytes;
 }
 
@@ -153,6 +161,29 @@ void AtomicFileWriter::Commit() {
     ThrowCannotCreate(path_, SystemErrorText(errno));
   }
   tempName_.clear();
+}
+
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t source, std::size_t offset,
+                                           std::size_t size) {
+#ifdef __linux__
+  off_t from = static_cast<off_t>(offset);
+  std::size_t copied = 0;
+  while (copied < size) {
+    // The temporary file's own position moves on, so buffered writes continue after the copy.
+    const ssize_t got = ::copy_file_range(static_cast<int>(source), &from, static_cast<int>(file_),
+                                          nullptr, size - copied, 0);
+    if (got < 0 && errno == EINTR) continue;
+    // Not supported here, or failed, or the file grew shorter: the caller writes the rest.
+    if (got <= 0) break;
+    copied += static_cast<std::size_t>(got);
+  }
+  return copied;
+#else
+  (void)source;
+  (void)offset;
+  (void)size;
+  return 0;
+#endif
 }
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {

@@ -178,6 +178,9 @@ void AtomicFileWriter::Commit() {
   tempName_.clear();
 }
 
+// Files are read without keeping them open, so there is never a source to copy from.
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t, std::size_t, std::size_t) { return 0; }
+
 void AtomicFileWriter::WriteFully(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;

@@ -30,6 +30,9 @@ class LineScanner {
     return true;
   }
 
+  // Where the next line starts: just past the break that ended the line Next gave last.
+  const char* Position() const { return pos_; }
+
  private:
   const char* Find(const char* from, char byte) const {
     if (from == end_) return end_;  // memchr must not see the null data of an empty view
