@@ -1,6 +1,6 @@
 #include "engine/block_finder.h"
 
-#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -9,7 +9,22 @@
 namespace korvane {
 namespace {
 
-constexpr std::size_t kLengthFilterLimit = 1 << 16;
+// A line's length and its first and last eight bytes, mixed: two loads and a few multiplications,
+// where a full hash reads every byte.
+std::uint64_t Fingerprint(std::string_view line) {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  const std::size_t size = line.size();
+  if (size >= 8) {
+    std::memcpy(&head, line.data(), 8);
+    std::memcpy(&tail, line.data() + size - 8, 8);
+  } else if (size > 0) {
+    std::memcpy(&head, line.data(), size);
+  }
+  const std::uint64_t mixed = (head * 0x9e3779b97f4a7c15ULL) ^ (tail * 0xc2b2ae3d27d4eb4fULL) ^
+                              (size * 0x165667b19e3779f9ULL);
+  return mixed ^ (mixed >> 29);
+}
 
 std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
   return (static_cast<std::uint64_t>(node) << 32) | symbol;
@@ -21,7 +36,6 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
   std::size_t totalLines = 0;
   for (const LineList& block : blocks) totalLines += block.size();
   lines_.reserve(totalLines);  // the interning map keys point into these strings: no reallocation
-  lineLengthUsed_.assign(kLengthFilterLimit, false);
 
   failure_.push_back(kRoot);
   nextOutput_.push_back(kRoot);
@@ -39,9 +53,8 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
 }
 
 BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
-  if (line.size() < kLengthFilterLimit ? !lineLengthUsed_[line.size()] : line.size() > longestLine_) {
-    return kOtherLine;
-  }
+  const std::uint64_t fingerprint = Fingerprint(line) & (fingerprintUsed_.size() - 1);
+  if (!fingerprintUsed_[fingerprint]) return kOtherLine;
   const std::size_t hash = std::hash<std::string_view>{}(line);
   const std::size_t mask = symbolSlots_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -52,6 +65,12 @@ BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
 }
 
 void BlockFinder::FillSymbolTable() {
+  // Sixteen bits or more for each block line: most other lines are turned away by the filter.
+  std::size_t bits = 1 << 16;
+  while (bits < 16 * lines_.size()) bits *= 2;
+  fingerprintUsed_.assign(bits, false);
+  for (const std::string& line : lines_) fingerprintUsed_[Fingerprint(line) & (bits - 1)] = true;
+
   // At most half full, so a probe for a line that is no block line ends soon on an empty slot.
   std::size_t slots = 2;
   while (slots < 2 * lines_.size()) slots *= 2;
@@ -71,8 +90,6 @@ void BlockFinder::AddBlock(const LineList& block, std::size_t index, SymbolsByLi
     if (symbol == symbols.end()) {
       lines_.push_back(line);
       symbol = symbols.emplace(lines_.back(), static_cast<Symbol>(lines_.size())).first;
-      if (line.size() < kLengthFilterLimit) lineLengthUsed_[line.size()] = true;
-      longestLine_ = std::max(longestLine_, line.size());
     }
     auto [edge, added] = children_.try_emplace(EdgeKey(node, symbol->second),
                                                static_cast<Node>(depth_.size()));

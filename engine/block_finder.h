@@ -47,8 +47,9 @@ class BlockFinder {
     Symbol symbol = kOtherLine;  // kOtherLine marks an empty slot
   };
   std::vector<SymbolSlot> symbolSlots_;
-  std::vector<bool> lineLengthUsed_;  // a cheap filter before hashing a line
-  std::size_t longestLine_ = 0;
+  // A cheap filter before hashing a line: whether any block line has a fingerprint with these
+  // low bits (see Fingerprint in the .cc file).
+  std::vector<bool> fingerprintUsed_;
 
   // The nodes at which blocks end are numbered apart as outputs, 1 up; 0 stands for none.
   using Output = std::uint32_t;
