@@ -39,6 +39,9 @@ class FileBytes {
     source_ = source;
     closeSource_ = close;
   }
+  // What the source's size and times were when the bytes were read, as one number.
+  std::uint64_t SourceStamp() const { return sourceStamp_; }
+  void SetSourceStamp(std::uint64_t stamp) { sourceStamp_ = stamp; }
 
  private:
   std::unique_ptr<char[]> data_;
@@ -46,7 +49,12 @@ class FileBytes {
   unsigned permissions_ = 0;
   std::intptr_t source_ = -1;
   void (*closeSource_)(std::intptr_t) = nullptr;
+  std::uint64_t sourceStamp_ = 0;
 };
+
+// True when the file `bytes` were read from has been written since (its size or times differ),
+// so that what the system copies from it may not be the bytes read; false when no source is kept.
+bool SourceChangedSinceRead(const FileBytes& bytes);
 
 // Returns every byte of the regular file at `path`. Throws FileError "Cannot open file "<path>".
 // <reason>" when it is missing, not a regular file after following links, unreadable, or too

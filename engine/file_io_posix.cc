@@ -73,7 +73,24 @@ std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& pa
   }
 }
 
+// A file's size, change and modification times folded into one number that any write changes.
+std::uint64_t StampOf(const struct stat& info) {
+  std::uint64_t stamp = static_cast<std::uint64_t>(info.st_size);
+  for (const timespec& time : {info.st_mtim, info.st_ctim}) {
+    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_sec);
+    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_nsec);
+  }
+  return stamp;
+}
+
 }  // namespace
+
+bool SourceChangedSinceRead(const FileBytes& bytes) {
+  if (bytes.Source() < 0) return false;
+  struct stat info {};
+  return ::fstat(static_cast<int>(bytes.Source()), &info) != 0 ||
+         StampOf(info) != bytes.SourceStamp();
+}
 
 FileBytes ReadWholeFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
@@ -93,6 +110,7 @@ FileBytes ReadWholeFile(const std::string& path) {
   bytes.SetPermissions(info.st_mode & 0777);
 #ifdef __linux__
   // The descriptor goes along with the bytes, for copy_file_range.
+  bytes.SetSourceStamp(StampOf(info));
   bytes.KeepSource(closer.Release(), [](std::intptr_t kept) { ::close(static_cast<int>(kept)); });
 #endif
   return bytes;

@@ -1,6 +1,7 @@
 #include "engine/run.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -133,6 +134,15 @@ void WriteOutput(const Directory* output, const std::string& name, const FileByt
     AtomicFileWriter file(*output, name, text.Permissions());
     FileOut out(file, text, options.SystemCopyMinimum);
     BuildReplaced(text, plan, marks, out);
+    if (SourceChangedSinceRead(text)) {
+      // Edited while the run worked: what the system copied from it may not be what was matched,
+      // so the whole file is written again from the bytes read.
+      AtomicFileWriter again(*output, name, text.Permissions());
+      FileOut fromMemory(again, text, std::numeric_limits<std::size_t>::max());
+      BuildReplaced(text, plan, marks, fromMemory);
+      again.Commit();
+      return;
+    }
     file.Commit();
     return;
   }
