@@ -1,10 +1,12 @@
 // io_floor: the least work any batch rewriter must do, as a yardstick for korvane-run.
 //
-//   io_floor INPUT_FOLDER OUTPUT_FOLDER
+//   io_floor INPUT_FOLDER OUTPUT_FOLDER [REPORT]
 //
-// Lists INPUT_FOLDER with readdir and, for every regular file in it, opens it, reads it whole
-// into memory, creates the file of the same name in OUTPUT_FOLDER, writes the bytes unchanged in
-// one go and closes both. No parsing, no line handling, no report.
+// First deletes every file in OUTPUT_FOLDER, the previous run's output, as korvane-run empties
+// Output. Then lists INPUT_FOLDER with readdir and, for every regular file in it, opens it, reads it
+// whole into memory, creates the file of the same name in OUTPUT_FOLDER, writes the bytes unchanged
+// in one go and closes both. No parsing, no line handling. Last, when REPORT is given, writes that
+// file's bytes to standard output, as korvane-run writes its report there.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,15 +63,31 @@ void CopyFile(const std::string& from, const std::string& to) {
   if (::close(out) != 0) Fail("cannot write " + to);
 }
 
+// Deletes the entries of `folder` that are not folders, as listed by readdir.
+void EmptyFolder(const char* folder) {
+  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(std::string("cannot open ") + folder);
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) Fail(std::string("cannot list ") + folder);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_type == DT_DIR) continue;
+    if (::unlinkat(fd, entry->d_name, 0) != 0 && errno != EISDIR) {
+      Fail(std::string("cannot delete ") + entry->d_name);
+    }
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: io_floor INPUT_FOLDER OUTPUT_FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: io_floor INPUT_FOLDER OUTPUT_FOLDER [REPORT]\n");
     return 2;
   }
   const std::string input = std::string(argv[1]) + "/";
   const std::string output = std::string(argv[2]) + "/";
+  EmptyFolder(argv[2]);
   DIR* dir = ::opendir(argv[1]);
   if (!dir) Fail("cannot list " + input);
   while (const dirent* entry = ::readdir(dir)) {
@@ -82,6 +100,7 @@ int main(int argc, char** argv) {
     CopyFile(input + entry->d_name, output + entry->d_name);
   }
   ::closedir(dir);
+  if (argc == 4) CopyFile(argv[3], "/dev/stdout");
   std::free(buffer);
   return 0;
 }

@@ -1,6 +1,6 @@
 // make_workload: writes one benchmark workspace (Input/, Output/, Replacement/, Settings.txt).
 //
-//   make_workload w1|w2|w3|w4 full|quick FOLDER
+//   make_workload w1|w2|w2c|w2s|w3|w4|w5 full|quick FOLDER
 //
 // Every byte comes from fixed seeds, so the same arguments always give the same files. FOLDER must
 // not exist yet or be empty.
@@ -9,13 +9,18 @@
 //       random half of them among random text lines.
 //   w2  one big file: 512 MiB of lines of about 64 bytes (about 8 million lines), 50 blocks; 30 of
 //       them occur (some twice), 20 occur only up to their last line.
+//   w2c w2 with CR LF line ends throughout, the usual shape of the files the tool is for.
+//   w2s the file of w2c with a list of one block, which occurs once: the job a plain
+//       find-and-replace tool can do too.
 //   w3  adversarial: 1,000,000 identical lines and one block of 5,000 such lines followed by a
 //       line that never occurs, so a partial match stands at every position.
 //   w4  many blocks: 5,000 blocks of 3 lines, 1,000 files of 2,000 lines, each file holding
 //       20-80 of the blocks.
+//   w5  one shared line: 40,000 one-line blocks that all are the same line, plus one block that
+//       never occurs, over 2,000,000 short lines of which every second one is the shared line.
 //
 // "quick" keeps each shape at a size that takes seconds: w1 2,000 files, w2 32 MiB, w3 100,000
-// lines, w4 100 files. Line ends are mostly one kind per file: CR LF or LF, a few files mixing them,
+// lines, w4 100 files, w5 4,000 blocks over 200,000 lines. Line ends are mostly one kind per file: CR LF or LF, a few files mixing them,
 // some files without a break after their last line.
 #include <sys/stat.h>
 
@@ -280,11 +285,12 @@ void MakeW4(const std::string& folder, bool quick) {
   MakeManyFiles(folder, blocks, text, quick ? 100 : 1000, 403, 20, 80, 0, 2000, 10, 70, 50);
 }
 
-void MakeW2(const std::string& folder, bool quick) {
+// `lineEnd` ends every line; `onlyBlock` >= 0 lists that block alone (the file stays the same).
+void MakeW2(const std::string& folder, bool quick, std::string_view lineEnd, int onlyBlock) {
   Random random(201);
   TextMaker text(202);
   std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 8, 40, 86);
-  MakeWorkspace(folder, blocks);
+  MakeWorkspace(folder, onlyBlock < 0 ? blocks : std::vector<Block>{blocks[onlyBlock]});
 
   const std::uint64_t targetBytes = quick ? (32ULL << 20) : (512ULL << 20);
   const std::uint64_t expectedLines = targetBytes / 64;
@@ -307,8 +313,8 @@ void MakeW2(const std::string& folder, bool quick) {
   std::size_t next = 0;
   auto put = [&](std::string_view text) {
     file.Write(text);
-    file.Write("\n");
-    bytes += text.size() + 1;
+    file.Write(lineEnd);
+    bytes += text.size() + lineEnd.size();
   };
   while (bytes < targetBytes) {
     while (next < placements.size() && placements[next].line <= line) {
@@ -337,11 +343,31 @@ void MakeW3(const std::string& folder, bool quick) {
   }
 }
 
+void MakeW5(const std::string& folder, bool quick) {
+  const std::string shared = "    return result;";
+  const std::size_t blockCount = quick ? 4000 : 40000;
+  std::vector<Block> blocks(blockCount + 1);
+  for (std::size_t b = 0; b < blockCount; ++b) {
+    blocks[b] = {std::to_string(b + 1), {shared}, {"    return result; // " + std::to_string(b + 1)}};
+  }
+  blocks.back() = {std::to_string(blockCount + 1), {"    this line never occurs;"}, {"-"}};
+  MakeWorkspace(folder, blocks);
+
+  Random random(501);
+  TextMaker text(502);
+  OutFile file(folder + "/Input/" + FileName("source", 1, "txt"));
+  const std::size_t lines = quick ? 200000 : 2000000;
+  for (std::size_t i = 0; i < lines; ++i) {
+    file.Write(i % 2 == 1 ? shared : text.Line(random, 8, 30));
+    file.Write("\r\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[2], "full") != 0 && std::strcmp(argv[2], "quick") != 0)) {
-    std::fprintf(stderr, "usage: make_workload w1|w2|w3|w4 full|quick FOLDER\n");
+    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w3|w4|w5 full|quick FOLDER\n");
     return 2;
   }
   const std::string workload = argv[1];
@@ -350,11 +376,17 @@ int main(int argc, char** argv) {
   if (workload == "w1") {
     MakeW1(folder, quick);
   } else if (workload == "w2") {
-    MakeW2(folder, quick);
+    MakeW2(folder, quick, "\n", -1);
+  } else if (workload == "w2c") {
+    MakeW2(folder, quick, "\r\n", -1);
+  } else if (workload == "w2s") {
+    MakeW2(folder, quick, "\r\n", 1);
   } else if (workload == "w3") {
     MakeW3(folder, quick);
   } else if (workload == "w4") {
     MakeW4(folder, quick);
+  } else if (workload == "w5") {
+    MakeW5(folder, quick);
   } else {
     std::fprintf(stderr, "make_workload: unknown workload '%s'\n", workload.c_str());
     return 2;

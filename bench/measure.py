@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
-"""Times korvane-run, the I/O floor and the Perl peer side by side on generated workspaces.
+"""Times korvane-run, the I/O floor and the peers side by side on generated workspaces.
 
 bench/run builds the programs and the workloads, then calls this. For each workload: one warm-up
-run of each program (which also warms the page cache and checks that korvane-run and the peer
-wrote the same bytes and the floor copied every input), then RUNS rounds of korvane, floor, peer
-in turn. Each program starts with an empty output folder, after a sync, so no run pays for the
-previous one's files. Wall time comes from a monotonic clock around the child; peak RSS from the
-child's own rusage (wait4). A peer run that reaches the time cap is killed and shown as "> CAP s";
-once that has happened on a workload, its later peer runs are skipped, since they would only
-repeat it.
+run of each program (which also warms the page cache and checks that korvane-run and the peers
+wrote the same bytes and the floor and cp copied every input), then RUNS rounds of the programs
+in turn: korvane, floor, peer on every workload, and cp of the input too on W2c; korvane and sd on
+W2s, the one-block variant of W2c.
+
+korvane-run and the floor find the previous run's files in their output folders and delete them
+themselves, as a real run must. The peer, cp and sd start from an emptied output folder. Every run
+starts after a sync. The floor also writes the report korvane-run wrote in its warm-up to the same
+sink (standard output, /dev/null when timed). sd works in place, so its run is timed together
+with the copy of the input it works on.
+
+Wall time comes from a monotonic clock around the child; peak RSS from the child's own rusage
+(wait4, which takes the largest of a shell's children too). A peer run that reaches the time cap
+is killed and shown as "> CAP s"; once that has happened on a workload, its later peer runs are
+skipped, since they would only repeat it.
+
+After the rounds, korvane-run --diff runs once on W2 (under a limit on its address space, so that
+a diff that needs too much memory fails instead of the machine) for its peak memory.
 """
 
 import argparse
 import filecmp
 import os
+import resource
 import signal
 import statistics
 import subprocess
@@ -31,6 +43,7 @@ class Result:
         self.cpu_seconds = cpu_seconds  # user + system: less sensitive to other load than wall time
         self.peak_kib = peak_kib
         self.capped = capped
+        self.failure = None
 
 
 def empty_folder(folder):
@@ -40,14 +53,23 @@ def empty_folder(folder):
             os.unlink(entry.path)
 
 
-def run_timed(command, output_folder, cap, stdout_path=os.devnull):
-    """Runs `command` once from an empty `output_folder`; kills it after `cap` seconds."""
-    empty_folder(output_folder)
+def run_timed(command, output_folder, cap, stdout_path=os.devnull, empty=True, memory_limit=None,
+              may_fail=False):
+    """Runs `command` once, from an emptied `output_folder` if `empty`; kills it after `cap`
+    seconds. `memory_limit` caps its address space in bytes."""
+    if empty:
+        empty_folder(output_folder)
     os.sync()
+
+    def limit():
+        if memory_limit:
+            resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
+
     with open(stdout_path, "wb") as stdout, open(os.devnull, "rb") as stdin, \
             tempfile.TemporaryFile() as stderr:
         start = time.perf_counter()
-        child = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=stderr)
+        child = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=stderr,
+                                 preexec_fn=limit)
         killed = threading.Event()
 
         def kill():
@@ -72,7 +94,12 @@ def run_timed(command, output_folder, cap, stdout_path=os.devnull):
     if killed.is_set():
         return Result(cap, cpu, usage.ru_maxrss, True)
     if child.returncode != 0:
-        sys.exit(f"measure: {' '.join(command)} failed with status {child.returncode}:\n{errors}")
+        if may_fail:
+            result = Result(seconds, cpu, usage.ru_maxrss, False)
+            result.failure = f"status {child.returncode}: {errors.strip()[-200:]}"
+            return result
+        sys.exit(f"measure: {' '.join(command[:3])} failed with status {child.returncode}:\n"
+                 f"{errors}")
     return Result(seconds, cpu, usage.ru_maxrss, False)
 
 
@@ -107,133 +134,230 @@ def format_size(size):
     return f"{size / 1024:.0f} KiB"
 
 
+def read_blocks(path):
+    """The blocks of a block list file as (id, lines), for the few simple lists sd is given."""
+    blocks, open_block = [], None
+    with open(path, "rb") as text:
+        for line in text.read().decode().replace("\r\n", "\n").split("\n"):
+            if open_block is None and line.startswith("UPDATE_BEGIN_"):
+                open_block = (line[len("UPDATE_BEGIN_"):], [])
+            elif open_block is not None and line == "UPDATE_END_" + open_block[0]:
+                blocks.append(open_block)
+                open_block = None
+            elif open_block is not None:
+                open_block[1].append(line)
+    return blocks
+
+
+def sd_command(workspace, inputs, output):
+    """Copies the one input file to `output` and has sd replace the one block in it, framed by the
+    line ends around it so that only whole lines match."""
+    (find_id, find), = read_blocks(os.path.join(workspace, "Replacement", "ItemsToBeReplaced.txt"))
+    (new_id, new), = read_blocks(os.path.join(workspace, "Replacement", "Replacement.txt"))
+    assert find_id == new_id
+    name, = os.listdir(inputs)
+    framed = lambda lines: "\r\n" + "".join(line + "\r\n" for line in lines)
+    script = 'cp "$1" "$2/" && exec sd -s "$3" "$4" "$2/$5"'
+    return ["sh", "-c", script, "sh", os.path.join(inputs, name), output, framed(find),
+            framed(new), name]
+
+
 def measure(name, folder, args):
     workspace = os.path.join(folder, "workspace")
     inputs = os.path.join(workspace, "Input")
     files, input_bytes = input_stats(inputs)
-    programs = {
-        "korvane": ([args.korvane, workspace], os.path.join(workspace, "Output")),
-        "floor": ([args.floor, inputs, os.path.join(folder, "floor-out")],
-                  os.path.join(folder, "floor-out")),
-        "peer": (["perl", args.peer, workspace, os.path.join(folder, "peer-out")],
-                 os.path.join(folder, "peer-out")),
-    }
-    caps = {"korvane": None, "floor": None, "peer": args.cap}
+    report = os.path.join(folder, "korvane-report.txt")
+    korvane_output = os.path.join(workspace, "Output")
+    floor_output = os.path.join(folder, "floor-out")
+    os.makedirs(floor_output, exist_ok=True)
+    # program: (command, output folder, time cap, whether the harness empties the output first)
+    programs = {"korvane": ([args.korvane, workspace], korvane_output, None, False)}
+    if name == "w2s":
+        programs["sd"] = (sd_command(workspace, inputs, os.path.join(folder, "sd-out")),
+                          os.path.join(folder, "sd-out"), args.cap, True)
+    else:
+        programs["floor"] = ([args.floor, inputs, floor_output, report], floor_output, None, False)
+        programs["peer"] = (["perl", args.peer, workspace, os.path.join(folder, "peer-out")],
+                            os.path.join(folder, "peer-out"), args.cap, True)
+    if name == "w2c":
+        name_only, = os.listdir(inputs)
+        programs["cp"] = (["cp", os.path.join(inputs, name_only), os.path.join(folder, "cp-out")],
+                          os.path.join(folder, "cp-out"), None, True)
     print(f"{name}: {files} files, {format_size(input_bytes)}", file=sys.stderr, flush=True)
 
-    # Warm-up, and the check that all three did the job.
-    report = os.path.join(folder, "korvane-report.txt")
+    # Warm-up, and the check that all of them did the job. korvane-run goes first, since the
+    # floor writes its report.
     warm = {}
-    for program, (command, output) in programs.items():
-        warm[program] = run_timed(command, output, caps[program],
-                                  report if program == "korvane" else os.devnull)
+    for program, (command, output, cap, empty) in programs.items():
+        warm[program] = run_timed(command, output, cap,
+                                  report if program == "korvane" else os.devnull, empty)
         print(f"  warm-up {program}: {format_seconds(warm[program].seconds)}"
               f"{' (cap reached)' if warm[program].capped else ''}", file=sys.stderr, flush=True)
-    same, detail = same_folders(inputs, programs["floor"][1])
-    if not same:
-        sys.exit(f"measure: {name}: the floor's copy differs from the input ({detail})")
-    checked = "not checked: the peer reached the cap"
-    if not warm["peer"].capped:
-        same, detail = same_folders(programs["korvane"][1], programs["peer"][1])
+    checks = []
+    for copier in ("floor", "cp"):
+        if copier in programs:
+            same, detail = same_folders(inputs, programs[copier][1])
+            if not same:
+                sys.exit(f"measure: {name}: {copier}'s copy differs from the input ({detail})")
+    for peer in ("peer", "sd"):
+        if peer not in programs:
+            continue
+        if warm[peer].capped:
+            checks.append(f"not checked against {peer}: it reached the cap")
+            continue
+        same, detail = same_folders(korvane_output, programs[peer][1])
         if not same:
-            sys.exit(f"measure: {name}: korvane-run and the peer wrote different output ({detail})")
-        checked = f"same output as the peer ({detail})"
+            sys.exit(f"measure: {name}: korvane-run and {peer} wrote different output ({detail})")
+        checks.append(f"same output as {peer}, byte for byte ({detail})")
     with open(report, encoding="utf-8", errors="replace") as lines:
         totals = [line.strip() for line in lines if " of " in line and "were" in line]
-    print(f"  korvane-run: {'; '.join(totals)}; {checked}", file=sys.stderr, flush=True)
+    print(f"  korvane-run: {'; '.join(totals)}; {'; '.join(checks)}", file=sys.stderr, flush=True)
 
     results = {program: [] for program in programs}
-    peer_capped = warm["peer"].capped
+    capped = {program: warm[program].capped for program in programs}
     for round_number in range(args.runs):
-        for program, (command, output) in programs.items():
-            if program == "peer" and peer_capped:
+        for program, (command, output, cap, empty) in programs.items():
+            if capped[program]:
                 continue
-            result = run_timed(command, output, caps[program])
+            result = run_timed(command, output, cap, empty=empty)
             results[program].append(result)
-            peer_capped = peer_capped or (program == "peer" and result.capped)
+            capped[program] = result.capped
         print(f"  round {round_number + 1}/{args.runs}: " + ", ".join(
             f"{p} {format_seconds(r[-1].seconds)}" for p, r in results.items() if r),
             file=sys.stderr, flush=True)
     for program in programs:
         empty_folder(programs[program][1])
 
-    def median(program):
-        return statistics.median(r.seconds for r in results[program]) if results[program] else None
-
-    peer_runs = results["peer"] or [warm["peer"]]
-    return {
-        "name": name,
-        "files": files,
-        "bytes": input_bytes,
-        "korvane": median("korvane"),
-        "korvane_min": min(r.seconds for r in results["korvane"]),
-        "korvane_max": max(r.seconds for r in results["korvane"]),
-        "floor": median("floor"),
-        "korvane_cpu": statistics.median(r.cpu_seconds for r in results["korvane"]),
-        "floor_cpu": statistics.median(r.cpu_seconds for r in results["floor"]),
-        "peer": statistics.median(r.seconds for r in peer_runs),
-        "peer_capped": any(r.capped for r in peer_runs),
-        "peer_runs": len(results["peer"]),
-        "rss_kib": max(r.peak_kib for r in results["korvane"]),
-        "totals": totals,
-    }
+    row = {"name": name, "files": files, "bytes": input_bytes, "totals": totals,
+           "checks": checks, "runs": {}}
+    for program in programs:
+        runs = results[program] or [warm[program]]
+        row["runs"][program] = {
+            "median": statistics.median(r.seconds for r in runs),
+            "min": min(r.seconds for r in runs),
+            "max": max(r.seconds for r in runs),
+            "cpu": statistics.median(r.cpu_seconds for r in runs),
+            "rss_kib": max(r.peak_kib for r in runs),
+            "capped": any(r.capped for r in runs),
+            "timed": len(results[program]),
+        }
+    return row
 
 
-TITLES = {"w1": "W1 many files", "w2": "W2 one big file", "w3": "W3 adversarial",
-          "w4": "W4 many blocks"}
+def measure_diff(folder, args):
+    """One korvane-run --diff on the workload in `folder`: its peak memory and the diff's size."""
+    workspace = os.path.join(folder, "workspace")
+    files, input_bytes = input_stats(os.path.join(workspace, "Input"))
+    largest = max(entry.stat().st_size for entry in os.scandir(os.path.join(workspace, "Input")))
+    out = os.path.join(folder, "diff-report.txt")
+    limit = 4 * largest + (2 << 30)
+    print(f"diff: korvane-run --diff on {format_size(input_bytes)}, address space limited to "
+          f"{format_size(limit)}", file=sys.stderr, flush=True)
+    result = run_timed([args.korvane, "--diff", workspace], os.path.join(workspace, "Output"), None,
+                       out, empty=False, memory_limit=limit, may_fail=True)
+    size = os.path.getsize(out)
+    report_bytes = os.path.getsize(os.path.join(folder, "korvane-report.txt"))
+    os.unlink(out)
+    return {"largest": largest, "rss": result.peak_kib * 1024, "seconds": result.seconds,
+            "diff_bytes": max(0, size - report_bytes), "failure": result.failure, "limit": limit}
+
+
+TITLES = {"w1": "W1 many files", "w2": "W2 one big file", "w2c": "W2c CR LF",
+          "w2s": "W2s one block", "w3": "W3 adversarial", "w4": "W4 many blocks",
+          "w5": "W5 shared line"}
 
 
 def table(rows, cap):
     lines = [
-        "| workload | input | korvane-run median | floor median | ratio to floor | peer median "
-        "| speed-up over peer | korvane-run peak RSS |",
-        "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: |",
+        "| workload | input | korvane-run median | floor median | ratio to floor | peer | peer median "
+        "| speed-up over peer | korvane-run peak RSS | peer peak RSS |",
+        "| --- | --- | ---: | ---: | ---: | --- | ---: | ---: | ---: | ---: |",
     ]
     for row in rows:
-        peer = f"> {cap:.0f} s" if row["peer_capped"] else format_seconds(row["peer"])
-        speedup = row["peer"] / row["korvane"]
-        speedup_text = f"> {speedup:.0f}x" if row["peer_capped"] else f"{speedup:.1f}x"
+        runs = row["runs"]
+        korvane = runs["korvane"]
+        floor = runs.get("floor")
+        peer_name = "sd" if "sd" in runs else "perl"
+        peer = runs["sd" if "sd" in runs else "peer"]
+        peer_text = f"> {cap:.0f} s" if peer["capped"] else format_seconds(peer["median"])
+        speedup = peer["median"] / korvane["median"]
+        speedup_text = f"> {speedup:.0f}x" if peer["capped"] else f"{speedup:.1f}x"
         files = f"{row['files']:,} file{'s' if row['files'] != 1 else ''}"
+        ratio = f"{korvane['median'] / floor['median']:.2f}x" if floor else "-"
         lines.append(
             f"| {TITLES.get(row['name'], row['name'])} | {files}, {format_size(row['bytes'])} "
-            f"| {format_seconds(row['korvane'])} | {format_seconds(row['floor'])} "
-            f"| {row['korvane'] / row['floor']:.2f}x | {peer} | {speedup_text} "
-            f"| {format_size(row['rss_kib'] * 1024)} |")
+            f"| {format_seconds(korvane['median'])} "
+            f"| {format_seconds(floor['median']) if floor else '-'} "
+            f"| {ratio} "
+            f"| {peer_name} | {peer_text} | {speedup_text} "
+            f"| {format_size(korvane['rss_kib'] * 1024)} | {format_size(peer['rss_kib'] * 1024)} |")
     return "\n".join(lines)
 
 
-def verdicts(rows):
+def verdicts(rows, diff):
     by_name = {row["name"]: row for row in rows}
     out = []
 
     def verdict(ok, text):
         out.append(f"- {'PASS' if ok else 'FAIL'}  {text}")
 
-    def floor_target(name, limit):
-        if name in by_name:
-            row = by_name[name]
-            ratio = row["korvane"] / row["floor"]
-            verdict(ratio <= limit, f"{name.upper()} within {limit:g}x the floor: {ratio:.2f}x")
+    def seconds(name, program="korvane"):
+        return by_name[name]["runs"][program]["median"]
 
-    floor_target("w1", 2)
+    def floor_target(name, limit, what="the floor"):
+        if name in by_name:
+            ratio = seconds(name) / seconds(name, "floor")
+            verdict(ratio <= limit, f"{name.upper()} at most {limit:g}x {what}: {ratio:.2f}x")
+
+    def peer_target(name, peer, title, factor):
+        if name in by_name and peer in by_name[name]["runs"]:
+            row = by_name[name]["runs"]
+            speedup = row[peer]["median"] / row["korvane"]["median"]
+            bound = "more than " if row[peer]["capped"] else ""
+            verdict(speedup >= factor, f"{title} at least {factor:g}x faster than {peer}: "
+                                       f"{bound}{speedup:.1f}x")
+
+    floor_target("w1", 1.2)
+    peer_target("w1", "peer", "W1", 10)
+    floor_target("w2", 1.2)
     if "w2" in by_name:
-        floor_target("w2", 2)
         row = by_name["w2"]
-        limit = 1.25 * row["bytes"] + 64 * MIB
-        rss = row["rss_kib"] * 1024
-        verdict(rss <= limit, f"W2 peak RSS at most 1.25 x file size + 64 MiB: "
-                              f"{format_size(rss)} against {format_size(limit)}")
+        limit = 1.05 * row["bytes"] + 32 * MIB
+        rss = row["runs"]["korvane"]["rss_kib"] * 1024
+        verdict(rss <= limit, f"W2 peak RSS at most 1.05 x file size + 32 MiB: "
+                              f"{format_size(rss)} against {format_size(limit)} "
+                              f"({rss / limit:.2f}x the limit)")
+    floor_target("w2c", 0.6)
+    peer_target("w2s", "sd", "W2c (its one-block variant W2s)", 2)
+    if "w2s" in by_name:
+        row = by_name["w2s"]["runs"]
+        ours, theirs = row["korvane"]["rss_kib"], row["sd"]["rss_kib"]
+        verdict(ours <= theirs / 2, f"W2c (W2s) peak RSS at most half sd's: "
+                                    f"{format_size(ours * 1024)} against {format_size(theirs * 1024)} "
+                                    f"({ours / theirs:.2f}x)")
+    floor_target("w3", 1.2)
+    floor_target("w4", 1.5, "the floor writing the same report")
+    if "w2" in by_name and "w5" in by_name:
+        per_byte = {n: seconds(n) / by_name[n]["bytes"] * 1e9 for n in ("w2", "w5")}
+        verdict(per_byte["w5"] <= 2 * per_byte["w2"],
+                f"W5 time per input byte at most 2x W2's: {per_byte['w5']:.2f} ns/B against "
+                f"{per_byte['w2']:.2f} ns/B ({per_byte['w5'] / per_byte['w2']:.2f}x)")
     if "w2" in by_name and "w3" in by_name:
-        per_byte = {n: by_name[n]["korvane"] / by_name[n]["bytes"] * 1e9 for n in ("w2", "w3")}
+        per_byte = {n: seconds(n) / by_name[n]["bytes"] * 1e9 for n in ("w2", "w3")}
         verdict(per_byte["w3"] <= 2 * per_byte["w2"],
-                f"W3 time per input byte at most 2x W2's: {per_byte['w3']:.2f} ns/B against "
-                f"{per_byte['w2']:.2f} ns/B ({per_byte['w3'] / per_byte['w2']:.2f}x)")
-    floor_target("w4", 3)
-    for row in rows:
-        speedup = row["peer"] / row["korvane"]
-        bound = "more than " if row["peer_capped"] else ""
-        verdict(speedup >= 3, f"{row['name'].upper()} at least 3x faster than the peer: "
-                              f"{bound}{speedup:.1f}x")
+                f"(kept) W3 time per input byte at most 2x W2's: {per_byte['w3']:.2f} ns/B "
+                f"against {per_byte['w2']:.2f} ns/B ({per_byte['w3'] / per_byte['w2']:.2f}x)")
+    if diff:
+        limit = 2 * diff["largest"] + diff["diff_bytes"]
+        if diff["failure"]:
+            verdict(False, f"--diff on W2 peak memory at most 2x the largest file + the diff: "
+                           f"failed under an address-space limit of {format_size(diff['limit'])} "
+                           f"({diff['failure']})")
+        else:
+            verdict(diff["rss"] <= limit,
+                    f"--diff on W2 peak memory at most 2x the largest file + the diff: "
+                    f"{format_size(diff['rss'])} against {format_size(limit)} "
+                    f"({diff['rss'] / limit:.2f}x; diff {format_size(diff['diff_bytes'])})")
     return "\n".join(out)
 
 
@@ -243,7 +367,8 @@ def main():
     parser.add_argument("--floor", required=True)
     parser.add_argument("--peer", required=True)
     parser.add_argument("--root", required=True, help="folder holding one folder per workload")
-    parser.add_argument("--workloads", default="w1,w2,w3,w4")
+    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w3,w4,w5")
+    parser.add_argument("--diff", action="store_true", help="also measure --diff on w2")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cap", type=float, default=300)
     parser.add_argument("--out", help="also write the table and verdicts to this file")
@@ -253,17 +378,31 @@ def main():
 
     rows = [measure(name, os.path.join(args.root, name), args)
             for name in args.workloads.split(",")]
+    diff = measure_diff(os.path.join(args.root, "w2"), args) if args.diff else None
     text = (f"{table(rows, args.cap)}\n\n"
             f"Medians of {args.runs} interleaved runs after one warm-up run each; "
             f"peer runs capped at {args.cap:.0f} s.\n\n"
-            f"Targets:\n{verdicts(rows)}\n")
+            f"Targets:\n{verdicts(rows, diff)}\n")
     print(text)
-    details = "\n".join(
-        f"- {row['name'].upper()}: korvane-run {format_seconds(row['korvane_min'])} to "
-        f"{format_seconds(row['korvane_max'])} over {args.runs} runs; CPU (user + sys) medians: "
-        f"korvane-run {format_seconds(row['korvane_cpu'])}, floor {format_seconds(row['floor_cpu'])}; "
-        f"peer runs timed: {row['peer_runs']}; report: {'; '.join(row['totals'])}"
-        for row in rows)
+    details = []
+    for row in rows:
+        runs = row["runs"]
+        korvane = runs["korvane"]
+        others = "; ".join(
+            f"{program} median {format_seconds(r['median'])} (CPU {format_seconds(r['cpu'])}, "
+            f"peak RSS {format_size(r['rss_kib'] * 1024)}, {r['timed']} timed)"
+            for program, r in runs.items() if program != "korvane")
+        details.append(
+            f"- {row['name'].upper()}: korvane-run {format_seconds(korvane['min'])} to "
+            f"{format_seconds(korvane['max'])} over {korvane['timed']} runs, CPU median "
+            f"{format_seconds(korvane['cpu'])}; {others}; report: {'; '.join(row['totals'])}; "
+            f"{'; '.join(row['checks'])}")
+    if diff:
+        details.append(
+            f"- --diff on W2: {format_seconds(diff['seconds'])}, peak RSS "
+            f"{format_size(diff['rss'])}, diff {format_size(diff['diff_bytes'])}, largest file "
+            f"{format_size(diff['largest'])}{', ' + diff['failure'] if diff['failure'] else ''}")
+    details = "\n".join(details)
     print(details)
     if args.out:
         with open(args.out, "w", encoding="utf-8") as out:

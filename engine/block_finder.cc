@@ -1,15 +1,30 @@
 #include "engine/block_finder.h"
 
-#include <algorithm>
+#include <cstring>
 #include <deque>
+#include <utility>
 
 #include "engine/line_scanner.h"
 
 namespace korvane {
 namespace {
 
-constexpr std::size_t kLengthFilterLimit = 1 << 16;
-constexpr std::uint32_t kNoOutput = 0;  // the root never ends a block
+// A line's length and its first and last eight bytes, mixed: two loads and a few multiplications,
+// where a full hash reads every byte.
+std::uint64_t Fingerprint(std::string_view line) {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  const std::size_t size = line.size();
+  if (size >= 8) {
+    std::memcpy(&head, line.data(), 8);
+    std::memcpy(&tail, line.data() + size - 8, 8);
+  } else if (size > 0) {
+    std::memcpy(&head, line.data(), size);
+  }
+  const std::uint64_t mixed = (head * 0x9e3779b97f4a7c15ULL) ^ (tail * 0xc2b2ae3d27d4eb4fULL) ^
+                              (size * 0x165667b19e3779f9ULL);
+  return mixed ^ (mixed >> 29);
+}
 
 std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
   return (static_cast<std::uint64_t>(node) << 32) | symbol;
@@ -21,10 +36,9 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
   std::size_t totalLines = 0;
   for (const LineList& block : blocks) totalLines += block.size();
   lines_.reserve(totalLines);  // the interning map keys point into these strings: no reallocation
-  lineLengthUsed_.assign(kLengthFilterLimit, false);
 
   failure_.push_back(kRoot);
-  nextOutput_.push_back(kNoOutput);
+  nextOutput_.push_back(kRoot);
   endingBlocks_.emplace_back();
   depth_.push_back(0);
   SymbolsByLine symbols;
@@ -35,12 +49,12 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
     if ((key >> 32) == kRoot) rootChildren_[static_cast<Symbol>(key)] = child;
   }
   LinkFailures();
+  NumberOutputs();
 }
 
 BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
-  if (line.size() < kLengthFilterLimit ? !lineLengthUsed_[line.size()] : line.size() > longestLine_) {
-    return kOtherLine;
-  }
+  const std::uint64_t fingerprint = Fingerprint(line) & (fingerprintUsed_.size() - 1);
+  if (!fingerprintUsed_[fingerprint]) return kOtherLine;
   const std::size_t hash = std::hash<std::string_view>{}(line);
   const std::size_t mask = symbolSlots_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -51,6 +65,12 @@ BlockFinder::Symbol BlockFinder::SymbolOf(std::string_view line) const {
 }
 
 void BlockFinder::FillSymbolTable() {
+  // Sixteen bits or more for each block line: most other lines are turned away by the filter.
+  std::size_t bits = 1 << 16;
+  while (bits < 16 * lines_.size()) bits *= 2;
+  fingerprintUsed_.assign(bits, false);
+  for (const std::string& line : lines_) fingerprintUsed_[Fingerprint(line) & (bits - 1)] = true;
+
   // At most half full, so a probe for a line that is no block line ends soon on an empty slot.
   std::size_t slots = 2;
   while (slots < 2 * lines_.size()) slots *= 2;
@@ -70,21 +90,19 @@ void BlockFinder::AddBlock(const LineList& block, std::size_t index, SymbolsByLi
     if (symbol == symbols.end()) {
       lines_.push_back(line);
       symbol = symbols.emplace(lines_.back(), static_cast<Symbol>(lines_.size())).first;
-      if (line.size() < kLengthFilterLimit) lineLengthUsed_[line.size()] = true;
-      longestLine_ = std::max(longestLine_, line.size());
     }
     auto [edge, added] = children_.try_emplace(EdgeKey(node, symbol->second),
                                                static_cast<Node>(depth_.size()));
     if (added) {
       failure_.push_back(kRoot);
-      nextOutput_.push_back(kNoOutput);
+      nextOutput_.push_back(kRoot);
       endingBlocks_.emplace_back();
       depth_.push_back(depth_[node] + 1);
     }
     node = edge->second;
   }
   endingBlocks_[node].push_back(static_cast<std::uint32_t>(index));
-  blockLength_.push_back(block.size());
+  ++blockCount_;
 }
 
 BlockFinder::Node BlockFinder::Child(Node node, Symbol symbol) const {
@@ -114,7 +132,7 @@ void BlockFinder::LinkFailures() {
     const Node node = queue.front();
     queue.pop_front();
     const Node fail = failure_[node];
-    nextOutput_[node] = endingBlocks_[fail].empty() ? nextOutput_[fail] : fail;
+    nextOutput_[node] = endingBlocks_[fail].empty() ? nextOutput_[fail] : fail;  // kRoot: none
     for (const auto& [symbol, child] : edges[node]) {
       failure_[child] = Step(fail, symbol);
       queue.push_back(child);
@@ -122,21 +140,50 @@ void BlockFinder::LinkFailures() {
   }
 }
 
+void BlockFinder::NumberOutputs() {
+  outputAt_.assign(depth_.size(), kNoOutput);
+  outputNode_.push_back(kRoot);  // output 0, none
+  for (Node node = 0; node < depth_.size(); ++node) {
+    if (endingBlocks_[node].empty()) continue;
+    outputAt_[node] = static_cast<Output>(outputNode_.size());
+    outputNode_.push_back(node);
+  }
+  outputBelow_.assign(outputNode_.size(), kNoOutput);
+  for (Output output = 1; output < outputNode_.size(); ++output) {
+    outputBelow_[output] = outputAt_[nextOutput_[outputNode_[output]]];
+  }
+  for (Node node = 0; node < depth_.size(); ++node) {
+    if (outputAt_[node] == kNoOutput) outputAt_[node] = outputAt_[nextOutput_[node]];
+  }
+}
+
 std::vector<std::int64_t> BlockFinder::FindFirst(std::string_view text) const {
-  std::vector<std::int64_t> first(blockLength_.size(), kNotFound);
-  std::size_t missing = blockLength_.size();
+  std::vector<std::int64_t> first(blockCount_, kNotFound);
+  std::size_t missing = blockCount_;
+  // An output is reported the first time the text reaches it; from then on the walk along an
+  // output chain jumps over it. `pending[o]` is o while o is still to be reported, and otherwise
+  // an output further down o's chain, shortened on every walk (path compression), so that each
+  // line costs about the same however many outputs, and blocks, it ends.
+  std::vector<Output> pending(outputNode_.size());
+  for (Output output = 0; output < pending.size(); ++output) pending[output] = output;
+  const auto nextPending = [&pending](Output output) {
+    Output found = output;
+    while (pending[found] != found) found = pending[found];
+    while (pending[output] != found) output = std::exchange(pending[output], found);
+    return found;
+  };
   Node node = kRoot;
   LineScanner scanner(text);
   std::int64_t lineNumber = 0;
   for (std::string_view line; missing > 0 && scanner.Next(line); ++lineNumber) {
     node = Step(node, SymbolOf(line));
-    for (Node out = endingBlocks_[node].empty() ? nextOutput_[node] : node; out != kNoOutput;
-         out = nextOutput_[out]) {
-      for (const std::uint32_t block : endingBlocks_[out]) {
-        if (first[block] != kNotFound) continue;
-        first[block] = lineNumber + 1 - static_cast<std::int64_t>(blockLength_[block]);
-        --missing;
-      }
+    for (Output output = nextPending(outputAt_[node]); output != kNoOutput;
+         output = nextPending(output)) {
+      const Node at = outputNode_[output];
+      const std::int64_t start = lineNumber + 1 - static_cast<std::int64_t>(depth_[at]);
+      for (const std::uint32_t block : endingBlocks_[at]) first[block] = start;
+      missing -= endingBlocks_[at].size();
+      pending[output] = outputBelow_[output];
     }
   }
   return first;

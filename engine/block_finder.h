@@ -47,8 +47,15 @@ class BlockFinder {
     Symbol symbol = kOtherLine;  // kOtherLine marks an empty slot
   };
   std::vector<SymbolSlot> symbolSlots_;
-  std::vector<bool> lineLengthUsed_;  // a cheap filter before hashing a line
-  std::size_t longestLine_ = 0;
+  // A cheap filter before hashing a line: whether any block line has a fingerprint with these
+  // low bits (see Fingerprint in the .cc file).
+  std::vector<bool> fingerprintUsed_;
+
+  // The nodes at which blocks end are numbered apart as outputs, 1 up; 0 stands for none.
+  using Output = std::uint32_t;
+  static constexpr Output kNoOutput = 0;
+
+  void NumberOutputs();
 
   std::vector<Node> rootChildren_;  // by symbol: the root is where most lines lead
   std::unordered_map<std::uint64_t, Node> children_;
@@ -56,7 +63,14 @@ class BlockFinder {
   std::vector<Node> nextOutput_;    // nearest node on the failure chain that ends a block
   std::vector<std::vector<std::uint32_t>> endingBlocks_;
   std::vector<std::size_t> depth_;
-  std::vector<std::size_t> blockLength_;
+  std::size_t blockCount_ = 0;
+
+  // Every block ending at one node has that node's depth for its length, so all of them first
+  // occur at the same line: each output is reported once, for all its blocks together.
+  std::vector<Output> outputAt_;       // by node: the nearest output on its failure chain, itself
+                                       // included, or kNoOutput
+  std::vector<Output> outputBelow_;    // by output: the next output on its failure chain
+  std::vector<Node> outputNode_;       // by output: its node
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <utility>
 
 #include "engine/errors.h"
 #include "engine/file_io_internal.h"
@@ -77,6 +78,33 @@ std::string NameOf(const std::string& path) {
 std::string PartialFileName() { return std::string(kPartialFilePrefix) + RandomSuffix(); }
 
 }  // namespace file_io_internal
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    if (closeSource_) closeSource_(source_);
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    permissions_ = other.permissions_;
+    source_ = std::exchange(other.source_, -1);
+    closeSource_ = std::exchange(other.closeSource_, nullptr);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() {
+  if (closeSource_) closeSource_(source_);
+}
+
+void AtomicFileWriter::CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size) {
+  if (source.Source() >= 0 && !systemCopyFailed_) {
+    Flush();
+    const std::size_t copied = CopyBySystem(source.Source(), offset, size);
+    offset += copied;
+    size -= copied;
+    systemCopyFailed_ = size != 0;
+  }
+  Write(source.View().substr(offset, size));
+}
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   using file_io_internal::kWriteBufferSize;

@@ -14,10 +14,16 @@ namespace korvane {
 
 // The bytes of a whole file in one buffer, and the file's permission bits. The buffer is filled by
 // reading alone, never zeroed first: for a large file that would be a second pass over all its
-// memory.
+// memory. Where the system can copy between files by itself, the file also stays open as the
+// bytes' source, so that AtomicFileWriter::CopyFrom can copy spans of it without moving them
+// through the program.
 class FileBytes {
  public:
   FileBytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  ~FileBytes();
+
   std::string_view View() const { return {data_.get(), size_}; }
   operator std::string_view() const { return View(); }
 
@@ -26,11 +32,29 @@ class FileBytes {
   unsigned Permissions() const { return permissions_; }
   void SetPermissions(unsigned permissions) { permissions_ = permissions; }
 
+  // The open file the bytes were read from (a descriptor), or -1 when it was not kept. `close`
+  // is called on it when the bytes are destroyed.
+  std::intptr_t Source() const { return source_; }
+  void KeepSource(std::intptr_t source, void (*close)(std::intptr_t)) {
+    source_ = source;
+    closeSource_ = close;
+  }
+  // What the source's size and times were when the bytes were read, as one number.
+  std::uint64_t SourceStamp() const { return sourceStamp_; }
+  void SetSourceStamp(std::uint64_t stamp) { sourceStamp_ = stamp; }
+
  private:
   std::unique_ptr<char[]> data_;
-  std::size_t size_;
+  std::size_t size_ = 0;
   unsigned permissions_ = 0;
+  std::intptr_t source_ = -1;
+  void (*closeSource_)(std::intptr_t) = nullptr;
+  std::uint64_t sourceStamp_ = 0;
 };
+
+// True when the file `bytes` were read from has been written since (its size or times differ),
+// so that what the system copies from it may not be the bytes read; false when no source is kept.
+bool SourceChangedSinceRead(const FileBytes& bytes);
 
 // Returns every byte of the regular file at `path`. Throws FileError "Cannot open file "<path>".
 // <reason>" when it is missing, not a regular file after following links, unreadable, or too
@@ -67,6 +91,10 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // Writes `size` bytes of `source` from `offset` on, which must lie within it. Where the system
+  // can, it copies them from the source file by itself (and file systems that can share blocks
+  // do); where it cannot, or the copy fails, they are written from memory as Write would.
+  void CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size);
   void Commit();
   // Commit, with the content flushed to the disk before the rename, so that a power loss right
   // after it leaves the old content or the new one, never an empty file.
@@ -78,6 +106,8 @@ class AtomicFileWriter {
   void Open(unsigned bits);
   void Flush();
   void WriteFully(std::string_view bytes);
+  // Copies through the system from `source`'s file as far as it can; returns how many bytes.
+  std::size_t CopyBySystem(std::intptr_t source, std::size_t offset, std::size_t size);
   void SyncToDisk();
   void Rename();
 
@@ -88,6 +118,7 @@ class AtomicFileWriter {
   std::string tempName_;                  // the temporary file's name there, while it exists
   std::intptr_t file_ = -1;               // the temporary file: a descriptor or a HANDLE
   std::string buffer_;
+  bool systemCopyFailed_ = false;  // then the rest of the file is written from memory
 };
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 // Reading and atomically replacing files with POSIX calls.
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +20,10 @@ using namespace file_io_internal;
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Release() { return std::exchange(fd_, -1); }
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;
 
@@ -69,7 +73,24 @@ std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& pa
   }
 }
 
+// A file's size, change and modification times folded into one number that any write changes.
+std::uint64_t StampOf(const struct stat& info) {
+  std::uint64_t stamp = static_cast<std::uint64_t>(info.st_size);
+  for (const timespec& time : {info.st_mtim, info.st_ctim}) {
+    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_sec);
+    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_nsec);
+  }
+  return stamp;
+}
+
 }  // namespace
+
+bool SourceChangedSinceRead(const FileBytes& bytes) {
+  if (bytes.Source() < 0) return false;
+  struct stat info {};
+  return ::fstat(static_cast<int>(bytes.Source()), &info) != 0 ||
+         StampOf(info) != bytes.SourceStamp();
+}
 
 FileBytes ReadWholeFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
@@ -87,6 +108,11 @@ FileBytes ReadWholeFile(const std::string& path) {
                                    return ReadSome(fd, into, room, path);
                                  });
   bytes.SetPermissions(info.st_mode & 0777);
+#ifdef __linux__
+  // The descriptor goes along with the bytes, for copy_file_range.
+  bytes.SetSourceStamp(StampOf(info));
+  bytes.KeepSource(closer.Release(), [](std::intptr_t kept) { ::close(static_cast<int>(kept)); });
+#endif
   return bytes;
 }
 
@@ -153,6 +179,29 @@ void AtomicFileWriter::Commit() {
     ThrowCannotCreate(path_, SystemErrorText(errno));
   }
   tempName_.clear();
+}
+
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t source, std::size_t offset,
+                                           std::size_t size) {
+#ifdef __linux__
+  off_t from = static_cast<off_t>(offset);
+  std::size_t copied = 0;
+  while (copied < size) {
+    // The temporary file's own position moves on, so buffered writes continue after the copy.
+    const ssize_t got = ::copy_file_range(static_cast<int>(source), &from, static_cast<int>(file_),
+                                          nullptr, size - copied, 0);
+    if (got < 0 && errno == EINTR) continue;
+    // Not supported here, or failed, or the file grew shorter: the caller writes the rest.
+    if (got <= 0) break;
+    copied += static_cast<std::size_t>(got);
+  }
+  return copied;
+#else
+  (void)source;
+  (void)offset;
+  (void)size;
+  return 0;
+#endif
 }
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {

@@ -92,6 +92,9 @@ std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::strin
 
 }  // namespace
 
+// No source is kept here: every byte is written from memory.
+bool SourceChangedSinceRead(const FileBytes&) { return false; }
+
 FileBytes ReadWholeFile(const std::string& path) {
   // A folder cannot be opened this way at all: Windows answers "Access is denied".
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -177,6 +180,9 @@ void AtomicFileWriter::Commit() {
   }
   tempName_.clear();
 }
+
+// Files are read without keeping them open, so there is never a source to copy from.
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t, std::size_t, std::size_t) { return 0; }
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {
   while (!bytes.empty()) {

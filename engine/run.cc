@@ -1,6 +1,7 @@
 #include "engine/run.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -49,27 +50,81 @@ std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
   return found;
 }
 
-// Hands `write` the file's lines with each marked stretch replaced: a block's new text goes in
-// once, at the first line its id marks, and every other line it marks is dropped. Every line ends
-// in CR LF.
-template <typename Write>
-void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks, Write write) {
+// Hands `out` the file's lines with each marked stretch replaced: a block's new text goes in once,
+// at the first line its id marks, and every other line it marks is dropped. Every line ends in
+// CR LF. Kept lines that already end in CR LF go out as they are, joined into runs of the text:
+// `out.Span(offset, size)` for such a run, `out.Text(bytes)` for everything else.
+template <typename Out>
+void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks, Out& out) {
   std::vector<bool> emitted(plan.Blocks.size(), false);
   auto stretch = marks.Stretches().begin();
   const auto noMore = marks.Stretches().end();
+  const char* const base = text.data();
+  const char* spanStart = nullptr;  // where the run of lines kept as they are began, if one did
+  const auto endSpan = [&](const char* at) {
+    if (!spanStart) return;
+    out.Span(static_cast<std::size_t>(spanStart - base), static_cast<std::size_t>(at - spanStart));
+    spanStart = nullptr;
+  };
   LineScanner scanner(text);
   std::int64_t lineNumber = 0;
   for (std::string_view line; scanner.Next(line); ++lineNumber) {
     if (stretch != noMore && lineNumber >= stretch->second.end) ++stretch;
     if (stretch == noMore || lineNumber < stretch->first) {
-      write(line);
-      write("\r\n");
-    } else if (!emitted[stretch->second.block]) {
+      const std::string_view lineBreak(line.data() + line.size(),
+                                       static_cast<std::size_t>(scanner.Position() - line.data()) -
+                                           line.size());
+      if (lineBreak == "\r\n") {
+        if (!spanStart) spanStart = line.data();
+        continue;
+      }
+      endSpan(line.data());
+      out.Text(line);
+      out.Text("\r\n");
+      continue;
+    }
+    endSpan(line.data());
+    if (!emitted[stretch->second.block]) {
       emitted[stretch->second.block] = true;
-      write(plan.Blocks[stretch->second.block].Replacement);
+      out.Text(plan.Blocks[stretch->second.block].Replacement);
     }
   }
+  endSpan(scanner.Position());
 }
+
+// Writes an output file: runs of the input kept as they are of at least `systemCopyMinimum` bytes
+// are copied from the input file, the rest is written.
+class FileOut {
+ public:
+  FileOut(AtomicFileWriter& file, const FileBytes& input, std::size_t systemCopyMinimum)
+      : file_(file), input_(input), systemCopyMinimum_(systemCopyMinimum) {}
+  void Text(std::string_view bytes) { file_.Write(bytes); }
+  void Span(std::size_t offset, std::size_t size) {
+    if (size >= systemCopyMinimum_) {
+      file_.CopyFrom(input_, offset, size);
+    } else {
+      file_.Write(input_.View().substr(offset, size));
+    }
+  }
+
+ private:
+  AtomicFileWriter& file_;
+  const FileBytes& input_;
+  std::size_t systemCopyMinimum_;
+};
+
+// Gathers an output file in memory.
+class StringOut {
+ public:
+  explicit StringOut(std::string_view input) : input_(input) {}
+  void Text(std::string_view bytes) { bytes_ += bytes; }
+  void Span(std::size_t offset, std::size_t size) { bytes_ += input_.substr(offset, size); }
+  std::string& Bytes() { return bytes_; }
+
+ private:
+  std::string_view input_;
+  std::string bytes_;
+};
 
 // Writes the changed file `name` into `output`, which is null in a dry run.
 void WriteOutput(const Directory* output, const std::string& name, const FileBytes& text,
@@ -77,18 +132,28 @@ void WriteOutput(const Directory* output, const std::string& name, const FileByt
   if (!options.OutputWritten) {
     if (!output) return;
     AtomicFileWriter file(*output, name, text.Permissions());
-    BuildReplaced(text, plan, marks, [&file](std::string_view bytes) { file.Write(bytes); });
+    FileOut out(file, text, options.SystemCopyMinimum);
+    BuildReplaced(text, plan, marks, out);
+    if (SourceChangedSinceRead(text)) {
+      // Edited while the run worked: what the system copied from it may not be what was matched,
+      // so the whole file is written again from the bytes read.
+      AtomicFileWriter again(*output, name, text.Permissions());
+      FileOut fromMemory(again, text, std::numeric_limits<std::size_t>::max());
+      BuildReplaced(text, plan, marks, fromMemory);
+      again.Commit();
+      return;
+    }
     file.Commit();
     return;
   }
-  std::string bytes;
-  BuildReplaced(text, plan, marks, [&bytes](std::string_view piece) { bytes += piece; });
+  StringOut out(text);
+  BuildReplaced(text, plan, marks, out);
   if (output) {
     AtomicFileWriter file(*output, name, text.Permissions());
-    file.Write(bytes);
+    file.Write(out.Bytes());
     file.Commit();
   }
-  options.OutputWritten(name, text, bytes);
+  options.OutputWritten(name, text, out.Bytes());
 }
 
 }  // namespace

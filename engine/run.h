@@ -1,6 +1,7 @@
 // One whole replacement run over a workspace folder.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ struct RunOptions {
   // The output is then built in memory as a whole, so set it only when the bytes are needed.
   std::function<void(const std::string& name, std::string_view input, std::string_view output)>
       OutputWritten;
+  // Runs of at least this many bytes that an output file keeps as they are in the input (kept
+  // lines already ending in CR LF) are copied from the input file by the system where it can.
+  // Smaller runs are written from memory, where one write costs less than a copy between files.
+  std::size_t SystemCopyMinimum = 64 * 1024;
 };
 
 // Empties Output, lists Input, reads both block list files, then for every Input entry loads it,

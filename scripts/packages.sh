@@ -7,6 +7,8 @@ KORVANE_PACKAGES=(
   qt6-base-dev libgl-dev
   patch git  # the tests apply what korvane-run --diff prints with both
 )
+# What bench/run measures against: the Perl peer and sd.
+KORVANE_BENCH_PACKAGES=(perl sd)
 
 # What building for Windows and testing that build under Wine need (scripts/cross-windows.sh,
 # scripts/windows-tests.sh and the Windows screenshots).

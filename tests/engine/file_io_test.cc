@@ -1,5 +1,6 @@
 // What LoadLines and SaveLines do with paths that are not plain files, and how a failed save
-// leaves the target: never blocking on special files, never a partial file.
+// leaves the target: never blocking on special files, never a partial file; and how spans of an
+// input are copied into an output file.
 #include <csignal>
 #include <functional>
 
@@ -7,9 +8,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/directory.h"
 #include "engine/errors.h"
+#include "engine/file_io.h"
 #include "engine/line_list.h"
 #include "tests/engine/case_name.h"
 #include "tests/engine/expect_throw_msg.h"
@@ -194,6 +198,73 @@ TEST(SaveLinesOnFullDisk, SaveThatFitsSucceeds) {
   const std::string path = folder.Path("out.txt");
   EXPECT_EQ(SaveWithFileSizeLimit(4096, [&] { SaveLines(path, {"a", "b"}); }), "");
   EXPECT_EQ(ReadBytes(path), "a\r\nb\r\n");
+}
+
+// CopyFrom writes the span it is given: copied by the system from the file the bytes were read
+// from, or from memory where that copy cannot be made or stops short.
+class CopyFrom : public ::testing::Test {
+ protected:
+  static constexpr std::string_view kInput = "0123456789abcdefghij";
+
+  // Writes "<", kInput[3, 15) copied from the bytes `read` gives of in.txt (holding kInput), ">".
+  std::string CopyOut(const std::function<FileBytes(const std::string& input)>& read) {
+    const std::string input = folder_.Path("in.txt");
+    WriteBytes(input, std::string(kInput));
+    const FileBytes bytes = read(input);
+    Directory output(folder_.Folder());
+    AtomicFileWriter file(output, "out.txt", 0644);
+    file.Write("<");
+    file.CopyFrom(bytes, 3, 12);
+    file.Write(">");
+    file.Commit();
+    return ReadBytes(folder_.Path("out.txt")).value_or("<missing>");
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(CopyFrom, CopiesFromTheFileRead) {
+  EXPECT_EQ(CopyOut([](const std::string& input) {
+              FileBytes bytes = ReadWholeFile(input);
+              EXPECT_GE(bytes.Source(), 0);
+              return bytes;
+            }),
+            "<3456789abcde>");
+}
+
+TEST_F(CopyFrom, WritesFromMemoryWhatTheFileNoLongerHolds) {
+  EXPECT_EQ(CopyOut([](const std::string& input) {
+              FileBytes bytes = ReadWholeFile(input);
+              EXPECT_EQ(::truncate(input.c_str(), 7), 0);
+              return bytes;
+            }),
+            "<3456789abcde>");
+}
+
+TEST_F(CopyFrom, WritesFromMemoryWhenTheSourceCannotBeCopiedFrom) {
+  EXPECT_EQ(CopyOut([this](const std::string& input) {
+              FileBytes bytes = ReadWholeFile(input);
+              // Write-only: copy_file_range refuses it.
+              const int writeOnly = ::open(folder_.Path("other.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+              bytes.KeepSource(writeOnly, [](std::intptr_t fd) { ::close(static_cast<int>(fd)); });
+              return bytes;
+            }),
+            "<3456789abcde>");
+}
+
+TEST(CopyFromOnFullDisk, FailsWithStreamWriteErrorAndLeavesNoPartialFile) {
+  TempFolder folder;
+  WriteBytes(folder.Path("in.txt"), std::string(100000, 'x'));
+  EXPECT_EQ(SaveWithFileSizeLimit(4096, [&] {
+              const FileBytes bytes = ReadWholeFile(folder.Path("in.txt"));
+              Directory output(folder.Folder());
+              AtomicFileWriter file(output, "out.txt", 0644);
+              file.CopyFrom(bytes, 0, 100000);
+              file.Commit();
+            }),
+            "Stream write error");
+  EXPECT_EQ(ReadBytes(folder.Path("out.txt")), std::nullopt);
+  EXPECT_EQ(PartialFilesIn(folder.Folder()), std::vector<std::string>{});
 }
 
 }  // namespace

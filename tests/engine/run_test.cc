@@ -444,5 +444,33 @@ TEST(RunPermissions, OutputTakesTheInputsBitsWithOwnerReadWrite) {
   }
 }
 
+// An input edited while the run works on it: the system copies spans of the input file itself,
+// so without care the output would mix the bytes matched with the bytes written since.
+class InputEditingListener : public RecordingListener {
+ public:
+  explicit InputEditingListener(std::string path) : path_(std::move(path)) {}
+  void BlockChecked(const std::string& id, bool found) override {
+    RecordingListener::BlockChecked(id, found);
+    // Overwritten in place, as an editor that saves into the same file does.
+    FILE* file = std::fopen(path_.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fputs("EDITED", file);
+    std::fclose(file);
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(RunSystemCopy, AnInputEditedDuringTheRunIsWrittenAsItWasRead) {
+  Workspace workspace({kItems, kReplacement, {"Output/", ""},
+                       {"Input/f.txt", Crlf({"keep one", "a", "keep two"})}});
+  InputEditingListener listener(workspace.Path("Input/f.txt"));
+  RunOptions options;
+  options.SystemCopyMinimum = 1;  // every kept span is copied by the system
+  RunReplacement(workspace.Folder(), listener, options);
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f.txt")), Crlf({"keep one", "A", "keep two"}));
+}
+
 }  // namespace
 }  // namespace korvane

@@ -1,6 +1,7 @@
 // The real run must agree with the literal model to the byte: same listener calls, same totals,
 // same output files, same error, over the random small workspaces of random_workspace.h, where
-// blocks match, overlap and repeat often.
+// blocks match, overlap and repeat often; also when every kept run of the input is copied by the
+// system instead of written.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -61,6 +62,15 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     ASSERT_EQ(expected.error, actual.error) << "seed " << seed;
     ASSERT_EQ(expected.output, actual.output) << "seed " << seed;
 
+    RunOptions copyAll;
+    copyAll.SystemCopyMinimum = 1;
+    const Outcome copied = RunOnce(root, [&copyAll](const std::string& folder, RunListener& listener) {
+      RunReplacement(folder, listener, copyAll);
+    });
+    ASSERT_EQ(expected.transcript, copied.transcript) << "seed " << seed;
+    ASSERT_EQ(expected.error, copied.error) << "seed " << seed;
+    ASSERT_EQ(expected.output, copied.output) << "seed " << seed;
+
     // A dry run reports the same and hands over the same bytes, while Output keeps what the real
     // run left there.
     std::map<std::string, std::string> wouldWrite;
@@ -80,7 +90,9 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     }
     // Without anyone taking the bytes, a dry run still writes nothing.
     const Outcome silent = RunOnce(root, [](const std::string& folder, RunListener& listener) {
-      RunReplacement(folder, listener, RunOptions{.DryRun = true, .OutputWritten = {}});
+      RunOptions silentDryRun;
+      silentDryRun.DryRun = true;
+      RunReplacement(folder, listener, silentDryRun);
     });
     ASSERT_EQ(expected.transcript, silent.transcript) << "seed " << seed;
     ASSERT_EQ(expected.output, silent.output) << "seed " << seed;

@@ -1,6 +1,7 @@
 // Random small workspaces from a tiny alphabet, so that blocks match, overlap and repeat often:
 // block list files mix duplicate ids, empty blocks, missing end markers and the id "0", and input
-// files mix CR, LF, CR LF, missing last breaks and NUL. The same seed gives the same workspace.
+// files mix CR, LF, CR LF, missing last breaks and NUL, or end every line in CR LF. The same seed
+// gives the same workspace.
 #pragma once
 
 #include <filesystem>
@@ -63,12 +64,15 @@ class RandomWorkspace {
     return text;
   }
 
+  // Some files end every line in CR LF, as an output file does, so that long runs stay as they
+  // are.
   std::string InputFile() {
     std::string text;
+    const bool crLfOnly = Chance(30);
     const int lines = Pick(12);
     for (int l = 0; l < lines; ++l) {
       text += Line();
-      if (l + 1 < lines || Chance(70)) text += Break();
+      if (l + 1 < lines || Chance(70)) text += crLfOnly ? "\r\n" : Break();
     }
     if (Chance(5)) text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
     return text;
