@@ -106,6 +106,12 @@ pids+=($!)
 # Focus goes through the window manager, so it must be managing the display first.
 wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 
+# The Wine server of the steps before runs without a display, and the programs it starts next
+# would show their windows nowhere: it is ended, so the window's start brings one up that knows
+# the virtual screen.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
 program=$!
