@@ -5,17 +5,16 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "cli/plural.h"
 #include "engine/block_list.h"
 #include "engine/block_list_scanner.h"
 #include "engine/run_plan.h"
 
 namespace korvane {
 namespace {
-
-const std::string kItemsName = "Replacement/ItemsToBeReplaced.txt";
-const std::string kReplacementName = "Replacement/Replacement.txt";
 
 bool EndsInBlank(const std::string& line) {
   return !line.empty() && (line.back() == ' ' || line.back() == '\t');
@@ -73,35 +72,38 @@ BlockFileScan ScanBlockFile(std::string_view bytes) {
   return scan;
 }
 
-struct Finding {
-  int fileOrder;      // 0 for ItemsToBeReplaced.txt, 1 for Replacement.txt
-  std::int64_t line;  // 0 for a finding about the whole file, which comes after the others
-  std::string text;
-};
+const std::string kFileNames[] = {"Replacement/ItemsToBeReplaced.txt",
+                                  "Replacement/Replacement.txt"};
 
+// The findings in file and line order; a finding about a whole file (line 0) comes after that
+// file's others.
 class Findings {
  public:
-  void Add(int fileOrder, std::int64_t line, const std::string& text) {
-    findings_.push_back({fileOrder, line, text});
+  void Add(int fileOrder, std::int64_t line, const BilingualText& what, bool changesOutcome) {
+    findings_.push_back({fileOrder, {kFileNames[fileOrder], line, what, changesOutcome}});
   }
 
-  LineList Sorted() {
-    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-      const std::int64_t aLine = a.line == 0 ? std::numeric_limits<std::int64_t>::max() : a.line;
-      const std::int64_t bLine = b.line == 0 ? std::numeric_limits<std::int64_t>::max() : b.line;
-      return std::tie(a.fileOrder, aLine) < std::tie(b.fileOrder, bLine);
+  std::vector<Finding> Sorted() {
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Entry& a, const Entry& b) {
+      return std::tuple(a.fileOrder, SortLine(a.finding)) <
+             std::tuple(b.fileOrder, SortLine(b.finding));
     });
-    LineList lines;
-    for (const Finding& finding : findings_) {
-      const std::string& file = finding.fileOrder == 0 ? kItemsName : kReplacementName;
-      lines.push_back(file + (finding.line == 0 ? "" : ":" + std::to_string(finding.line)) + ": " +
-                      finding.text);
-    }
-    return lines;
+    std::vector<Finding> sorted;
+    for (Entry& entry : findings_) sorted.push_back(std::move(entry.finding));
+    return sorted;
   }
 
  private:
-  std::vector<Finding> findings_;
+  struct Entry {
+    int fileOrder;  // 0 for ItemsToBeReplaced.txt, 1 for Replacement.txt
+    Finding finding;
+  };
+
+  static std::int64_t SortLine(const Finding& finding) {
+    return finding.Line == 0 ? std::numeric_limits<std::int64_t>::max() : finding.Line;
+  }
+
+  std::vector<Entry> findings_;
 };
 
 // What one id stands for in a file: its first block, how many blocks use it, how many lines they
@@ -124,50 +126,77 @@ std::map<std::string, IdUse> IdUses(const BlockFileScan& scan) {
 
 // The findings that concern one file alone: its markers, empty blocks, blanks at line ends and
 // ids used twice (`twiceMeans` says what that does in this file).
-void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const std::string& twiceMeans,
+void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const BilingualText& twiceMeans,
                        Findings& findings) {
   std::map<std::string, std::int64_t> firstBeginLine;
   for (const ScannedBlock& block : scan.Blocks) {
     const auto [first, isFirst] = firstBeginLine.try_emplace(block.Id, block.BeginLine);
     if (!isFirst) {
+      const std::string firstLine = std::to_string(first->second);
       findings.Add(fileOrder, block.BeginLine,
-                   "id " + block.Id + " is used again (first at line " +
-                       std::to_string(first->second) + "); " + twiceMeans);
+                   {"id " + block.Id + " is used again (first at line " + firstLine + "); " +
+                        twiceMeans.English,
+                    "id " + block.Id + " использован снова (впервые в строке " + firstLine +
+                        "); " + twiceMeans.Russian},
+                   true);
     }
     if (block.EndLine == 0) {
       findings.Add(fileOrder, block.BeginLine,
-                   "block " + block.Id + " has no end marker; it runs to the end of the file");
+                   {"block " + block.Id + " has no end marker; it runs to the end of the file",
+                    "у блока " + block.Id + " нет маркера конца; он идет до конца файла"},
+                   true);
     }
-    if (block.Lines.empty())
-      findings.Add(fileOrder, block.BeginLine, "block " + block.Id + " is empty");
+    if (block.Lines.empty()) {
+      findings.Add(fileOrder, block.BeginLine,
+                   {"block " + block.Id + " is empty", "блок " + block.Id + " пуст"}, false);
+    }
     for (std::size_t i = 0; i < block.Lines.size(); ++i) {
       if (EndsInBlank(block.Lines[i])) {
         findings.Add(fileOrder, block.LineNumbers[i],
-                     "line of block " + block.Id + " ends in blanks");
+                     {"line of block " + block.Id + " ends in blanks",
+                      "строка блока " + block.Id + " заканчивается пробелами или табуляциями"},
+                     false);
       }
     }
   }
-  for (const std::int64_t line : scan.StrayEndLines)
-    findings.Add(fileOrder, line, "this end marker closes no block");
+  for (const std::int64_t line : scan.StrayEndLines) {
+    findings.Add(fileOrder, line,
+                 {"this end marker closes no block", "этот маркер конца не закрывает ни одного блока"},
+                 false);
+  }
   // Usually the sign of a file saved as UTF-16, or of binary bytes pasted in by mistake.
-  for (const std::int64_t line : scan.NulLines)
-    findings.Add(fileOrder, line, "line holds a NUL byte, which must match byte for byte too");
+  for (const std::int64_t line : scan.NulLines) {
+    findings.Add(fileOrder, line,
+                 {"line holds a NUL byte, which must match byte for byte too",
+                  "в строке есть байт NUL, который тоже должен совпасть байт в байт"},
+                 false);
+  }
   for (const MarkerInBlock& marker : scan.MarkersInBlocks) {
     const ScannedBlock& block = scan.Blocks[marker.Block];
+    const std::string beginLine = std::to_string(block.BeginLine);
     findings.Add(fileOrder, marker.Line,
-                 "marker line inside block " + block.Id + " (line " +
-                     std::to_string(block.BeginLine) + ") is taken as one of its lines");
+                 {"marker line inside block " + block.Id + " (line " + beginLine +
+                      ") is taken as one of its lines",
+                  "строка маркера внутри блока " + block.Id + " (строка " + beginLine +
+                      ") считается одной из его строк"},
+                 true);
   }
 }
 
 }  // namespace
 
-LineList CheckBlockFiles(std::string_view items, std::string_view replacements) {
+std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view replacements) {
   const BlockFileScan itemScan = ScanBlockFile(items);
   const BlockFileScan replacementScan = ScanBlockFile(replacements);
   Findings findings;
-  CheckFileOnItsOwn(itemScan, 0, "all lines with this id are looked for as one block", findings);
-  CheckFileOnItsOwn(replacementScan, 1, "all lines with this id go in together", findings);
+  CheckFileOnItsOwn(itemScan, 0,
+                    {"all lines with this id are looked for as one block",
+                     "все строки с этим id ищутся как один блок"},
+                    findings);
+  CheckFileOnItsOwn(replacementScan, 1,
+                    {"all lines with this id go in together",
+                     "все строки с этим id вставляются вместе"},
+                    findings);
 
   BlockList itemList;
   BlockList replacementList;
@@ -187,40 +216,65 @@ LineList CheckBlockFiles(std::string_view items, std::string_view replacements) 
     const auto tried = attempts.find(id);
     const int tries = tried == attempts.end() ? 0 : tried->second;
     if (tries == 0) {
-      findings.Add(0, line, "block " + id + " is never tried: the walk over the blocks skips it");
+      findings.Add(0, line,
+                   {"block " + id + " is never tried: the walk over the blocks skips it",
+                    "блок " + id + " никогда не проверяется: обход блоков пропускает его"},
+                   true);
       continue;
     }
     if (tries > 1) {
+      const std::string times = std::to_string(tries);
       findings.Add(0, line,
-                   "block " + id + " is tried " + std::to_string(tries) + " times on every file");
+                   {"block " + id + " is tried " + times + " times on every file",
+                    "блок " + id + " проверяется " + times + " " +
+                        RussianPlural(tries, "раз", "раза", "раз") + " в каждом файле"},
+                   true);
     }
     if (id == kUnmarked) {
       findings.Add(0, line,
-                   "block " + id + " changes nothing: lines found for id 0 stay as they are");
+                   {"block " + id + " changes nothing: lines found for id 0 stay as they are",
+                    "блок " + id + " ничего не меняет: строки, найденные для id 0, остаются как есть"},
+                   true);
       continue;
     }
     const auto replacement = replacementIds.find(id);
     if (replacement == replacementIds.end() || replacement->second.lines == 0) {
       findings.Add(0, line,
-                   "Replacement.txt has no lines for block " + id + "; its lines will be deleted");
+                   {"Replacement.txt has no lines for block " + id + "; its lines will be deleted",
+                    "в Replacement.txt нет строк для блока " + id + "; его строки будут удалены"},
+                   true);
     }
   }
   for (const auto& [id, use] : replacementIds) {
     if (attempts.count(id) == 0) {
       findings.Add(1, replacementScan.Blocks[use.firstBlock].BeginLine,
-                   "block " + id + " is never used: no block with this id is looked for");
+                   {"block " + id + " is never used: no block with this id is looked for",
+                    "блок " + id + " не используется: блок с этим id не ищется"},
+                   false);
     }
   }
 
   // The second total counts the blocks of Replacement.txt per file, whatever the walk does.
   const std::size_t blockCount = replacementScan.Blocks.size();
   if (blockCount != plan.Attempts.size()) {
+    const std::string blocks = std::to_string(blockCount);
+    const std::string tries = std::to_string(plan.Attempts.size());
     findings.Add(1, 0,
-                 "the total of texts found counts the blocks of this file (" +
-                     std::to_string(blockCount) + " per file), not the block attempts (" +
-                     std::to_string(plan.Attempts.size()) + " per file)");
+                 {"the total of texts found counts the blocks of this file (" + blocks +
+                      " per file), not the block attempts (" + tries + " per file)",
+                  "итог найденных текстов считает блоки этого файла (" + blocks +
+                      " на файл), а не попытки блоков (" + tries + " на файл)"},
+                 false);
   }
   return findings.Sorted();
+}
+
+LineList CheckBlockFiles(std::string_view items, std::string_view replacements) {
+  LineList lines;
+  for (const Finding& finding : BlockFileFindings(items, replacements)) {
+    lines.push_back(FormatFinding(finding, "EN"));
+  }
+  return lines;
 }
 
 }  // namespace korvane

@@ -102,6 +102,17 @@ void JsonReport::RunFinished(const RunTotals& totals) { totals_ = totals; }
 std::string JsonReport::Document(const std::optional<std::string>& error) const {
   Json document = Json::object();
   document["dry_run"] = dryRun_;
+  if (warnings_) {
+    Json warnings = Json::array();
+    for (const Finding& finding : *warnings_) {
+      Json warning = Json::object();
+      if (!finding.File.empty()) PutString(warning, "file", finding.File);
+      if (finding.Line != 0) warning["line"] = finding.Line;
+      PutString(warning, "text", finding.What.English);
+      warnings.push_back(std::move(warning));
+    }
+    document["warnings"] = std::move(warnings);
+  }
   Json files = Json::array();
   Json fully = Json::array(), partially = Json::array(), notUpdated = Json::array();
   for (const File& file : files_) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/finding.h"
 #include "engine/run_listener.h"
 
 namespace korvane {
@@ -26,11 +27,14 @@ std::string ValidUtf8(std::string_view bytes);
 
 // The document, pretty-printed:
 //   {"dry_run": bool,
+//    "warnings": [{"file": str, "line": int, "text": str}, ...],
 //    "files": [{"number": int, "name": str, "blocks": [{"id": str, "found": bool}, ...],
 //               "written": bool}, ...],
 //    "totals": {"files_updated": int, "files_total": int, "blocks_found": int,
 //               "blocks_total": int},
 //    "fully_updated": [file number, ...], "partially_updated": [...], "not_updated": [...]}
+// "warnings" is there only when SetWarnings was called; each warning's text is the English one,
+// and "file" and "line" are left out when the finding has none.
 // "written" is true for a file whose output was written (in a dry run: would have been). The
 // three lists classify the files as the report's sections do. After a failure, "totals" and the
 // lists are missing, "files" holds the files finished before it, and "error" holds the message.
@@ -44,6 +48,9 @@ class JsonReport : public RunListener {
   void FileWritten() override { current_.written = true; }
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+
+  // The warnings that the document's "warnings" holds.
+  void SetWarnings(std::vector<Finding> warnings) { warnings_ = std::move(warnings); }
 
   // The document so far, with "error": `error` when one is given.
   std::string Document(const std::optional<std::string>& error = std::nullopt) const;
@@ -60,6 +67,7 @@ class JsonReport : public RunListener {
   File current_;
   std::vector<File> files_;  // the finished ones
   std::optional<RunTotals> totals_;
+  std::optional<std::vector<Finding>> warnings_;
 };
 
 }  // namespace korvane

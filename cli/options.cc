@@ -9,12 +9,12 @@ namespace korvane {
 
 const char* const kUsageLine =
     "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
-    "                   [--json] [--check] [WORKSPACE]\n"
+    "                   [--json] [--quiet] [--check] [WORKSPACE]\n"
     "       korvane-run --init [DIR]\n";
 
 const char* const kHelpText =
     "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
-    "                   [--json] [--check] [WORKSPACE]\n"
+    "                   [--json] [--quiet] [--check] [WORKSPACE]\n"
     "       korvane-run --init [DIR]\n"
     "\n"
     "Runs one replacement over WORKSPACE: empties WORKSPACE/Output, replaces the blocks of\n"
@@ -37,18 +37,36 @@ const char* const kHelpText =
     "                     with line ends as <CR><LF>, <LF> or <CR> where the two sides differ\n"
     "  --explain          under every block not found in a file, a hint why: near matches that\n"
     "                     differ in trailing blanks, letter case or tabs against spaces, else the\n"
-    "                     longest run of the block's first lines found in the file\n"
-    "  --json             print one JSON document instead of the report; a name or id that is\n"
-    "                     not valid UTF-8 shows each bad byte as U+FFFD and gets a companion\n"
-    "                     member (name_hex, id_hex, error_hex) with all its bytes in hex\n"
+    "                     longest run of the block's first lines found in the file; under every\n"
+    "                     block found, where it occurs again later in the file (only the first\n"
+    "                     occurrence is replaced); after the report, per block, the number of\n"
+    "                     files it was found in\n"
+    "  --json             print one JSON document instead of the report, with the warnings as\n"
+    "                     its \"warnings\" member (in English); a name or id that is not valid\n"
+    "                     UTF-8 shows each bad byte as U+FFFD and gets a companion member\n"
+    "                     (name_hex, id_hex, error_hex, file_hex, text_hex) with all its bytes\n"
+    "                     in hex\n"
+    "  --quiet            no warnings and no line about the files written; errors still show\n"
     "  --check            do not run: check both block list files and print one line per\n"
-    "                     finding (file:line: what); Output is not touched\n"
+    "                     finding (file:line: what), style findings too; Output is not touched\n"
     "  --init             do not run: lay out a workspace in DIR (default: the folder that\n"
     "                     holds korvane-run): Input, Output, and Replacement with both block\n"
     "                     list files holding a commented example; nothing that exists is\n"
     "                     overwritten or emptied\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n"
+    "\n"
+    "Before a run, each finding that changes what the run does is a warning on standard error,\n"
+    "'warning: FILE:LINE: what' in the report's language (English for a language without\n"
+    "texts): an id used by two blocks, a block never tried or tried twice, a begin marker without\n"
+    "an end, a marker line taken into an open block, a block with id 0, a block whose lines will\n"
+    "be deleted for want of replacement lines, a missing or empty Input, an entry of Input the\n"
+    "run stops at (a folder, a pipe, device or socket, a file that cannot be opened). Findings of\n"
+    "style are left to --check: lines ending in blanks, empty blocks, end markers that close\n"
+    "nothing, NUL bytes, replacement blocks never used, the count behind the second total.\n"
+    "After a run that wrote files (also one that failed part way), standard error says how many\n"
+    "and where: '3 files written to WORKSPACE/Output'; never in a dry run or with --json.\n"
+    "Neither changes standard output or the exit status.\n"
     "\n"
     "WORKSPACE/Settings.txt is read, never written, and not even read when --lang and --details\n"
     "are both given. Bold report lines are shown in bold on a terminal unless NO_COLOR is set.\n"
@@ -84,6 +102,7 @@ bool* FlagOf(RunnerOptions& options, const std::string& argument) {
   if (argument == "--json") return &options.Json;
   if (argument == "--check") return &options.Check;
   if (argument == "--init") return &options.Init;
+  if (argument == "--quiet") return &options.Quiet;
   return nullptr;
 }
 
@@ -92,14 +111,15 @@ void CheckCombination(const RunnerOptions& options) {
   const std::pair<bool, const char*> runOutputs[] = {{options.DryRun, "--dry-run"},
                                                      {options.Diff, "--diff"},
                                                      {options.Explain, "--explain"},
-                                                     {options.Json, "--json"}};
+                                                     {options.Json, "--json"},
+                                                     {options.Quiet, "--quiet"}};
   for (const auto& [given, name] : runOutputs) {
     if (options.Check && given) {
       throw UsageError(std::string("--check cannot be combined with ") + name);
     }
   }
   if (options.Init && (options.Check || options.DryRun || options.Diff || options.Explain ||
-                       options.Json || options.Language || options.Details)) {
+                       options.Json || options.Quiet || options.Language || options.Details)) {
     throw UsageError("--init takes no other option than DIR");
   }
   if (options.Json && options.Diff) throw UsageError("--json cannot be combined with --diff");

@@ -24,6 +24,7 @@ struct RunnerOptions {
   bool Json = false;                     // --json: one JSON document instead of the report
   bool Check = false;                    // --check: findings about the block list files, no run
   bool Init = false;                     // --init: lay out a workspace in WORKSPACE, no run
+  bool Quiet = false;                    // --quiet: no warnings, no line on the files written
 };
 
 // A command line that can't be understood; the message names the problem.
@@ -36,8 +37,8 @@ class UsageError : public std::runtime_error {
 // WORKSPACE, as "--lang RU" or "--lang=RU"; "--" ends the options. Throws UsageError for an unknown
 // option, a missing or bad value (a language other than EN or RU), an empty or a second
 // WORKSPACE, and for options that exclude each other: --check with any option of a run's output
-// (--dry-run, --diff, --explain, --json), --json with --diff or --explain, and --init with any
-// option but WORKSPACE.
+// (--dry-run, --diff, --explain, --json, --quiet), --json with --diff or --explain, and --init
+// with any option but WORKSPACE.
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
 
 // One line of synopsis, for bad usage.

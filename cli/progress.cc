@@ -87,6 +87,10 @@ void ProgressListener::BlockMissed(std::string_view input, const LineList& block
   inner_.BlockMissed(input, blockLines);
 }
 
+void ProgressListener::BlockFound(std::int64_t line, std::int64_t againLine) {
+  inner_.BlockFound(line, againLine);
+}
+
 void ProgressListener::FileWritten() { inner_.FileWritten(); }
 
 void ProgressListener::FileFinished() {

@@ -40,6 +40,7 @@ class ProgressListener : public RunListener {
   void FileStarted(int number, const std::string& name) override;
   void BlockChecked(const std::string& id, bool found) override;
   void BlockMissed(std::string_view input, const LineList& blockLines) override;
+  void BlockFound(std::int64_t line, std::int64_t againLine) override;
   void FileWritten() override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;

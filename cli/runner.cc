@@ -28,6 +28,8 @@
 #include "cli/stdout_pane.h"
 #include "cli/terminal_text.h"
 #include "cli/unified_diff.h"
+#include "cli/warnings.h"
+#include "cli/written_files.h"
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
@@ -82,6 +84,11 @@ void ReportError(const std::string& message) {
   std::fflush(stderr);
 }
 
+// Writes each of `warnings` to standard error in `language`, before the run.
+void ReportWarnings(const std::vector<Finding>& warnings, const LanguageCode& language) {
+  for (const Finding& warning : warnings) ReportError(WarningLine(warning, language));
+}
+
 // Prints `text` on standard output and returns the exit status: 1 when it could not be written
 // whole, with the reason on standard error.
 int PrintText(std::string_view text) {
@@ -131,13 +138,17 @@ ReportChoice ChooseReport(const RunnerOptions& options, const std::string& works
 
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
 // --diff prints the diff of every output file after the report: a patch, or on a terminal the
-// readable view.
+// readable view. The warnings come before the run, the files written after it, also when it
+// fails; unless --quiet.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
   const auto [language, details] = ChooseReport(options, workspace);
+  const WorkspacePaths paths = MakeWorkspacePaths(workspace);
+  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths), language);
 
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
+  runOptions.LookForRepeats = options.Explain;
   std::vector<std::string> diffs;  // one text per file, every line ended by LF
   const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
   // Report lines that precede a patch must not hand it lines of a file name's making.
@@ -163,20 +174,33 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout),
                                                   TakesEscapes(stderr));
   }
-  RunReplacement(workspace, progress ? *progress : *report, runOptions);
-  progress.reset();
-  if (options.Diff) {
-    pane.SetStyle(TextStyle::Plain);
-    WriteBytesAsTheyAre(stdout);
-  }
-  for (const std::string& diff : diffs) {
-    for (std::size_t start = 0; start < diff.size();) {
-      const std::size_t end = diff.find('\n', start);
-      pane.AddLine(diff.substr(start, end - start));
-      start = end + 1;
+  WrittenFilesCounter written(progress ? *progress : *report);
+  const auto reportWritten = [&] {
+    if (options.Quiet || options.DryRun || written.Count() == 0) return;
+    const BilingualText text = FilesWrittenText(written.Count(), paths.OutputFolder);
+    ReportError(PickBilingual(text, language).value_or(text.English));
+  };
+  try {
+    RunReplacement(workspace, written, runOptions);
+    progress.reset();
+    if (options.Diff) {
+      pane.SetStyle(TextStyle::Plain);
+      WriteBytesAsTheyAre(stdout);
     }
+    for (const std::string& diff : diffs) {
+      for (std::size_t start = 0; start < diff.size();) {
+        const std::size_t end = diff.find('\n', start);
+        pane.AddLine(diff.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    pane.Finish();
+  } catch (const std::exception&) {
+    progress.reset();
+    reportWritten();
+    throw;
   }
-  pane.Finish();
+  reportWritten();
 }
 
 // --json: runs as RunWorkspace does and prints the JSON document instead of the report, also
@@ -200,6 +224,7 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   try {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
+    if (!options.Quiet) report.SetWarnings(WarningsBeforeRun(MakeWorkspacePaths(workspace)));
     RunReplacement(workspace, report, RunOptions{.DryRun = options.DryRun, .OutputWritten = {}});
     pane.AddLine(report.Document());
     pane.Finish();

@@ -155,17 +155,36 @@ void BlockFinder::NumberOutputs() {
   for (Node node = 0; node < depth_.size(); ++node) {
     if (outputAt_[node] == kNoOutput) outputAt_[node] = outputAt_[nextOutput_[node]];
   }
+  outputOfBlock_.assign(blockCount_, kNoOutput);
+  for (Output output = 1; output < outputNode_.size(); ++output) {
+    for (const std::uint32_t block : endingBlocks_[outputNode_[output]]) {
+      outputOfBlock_[block] = output;
+    }
+  }
 }
 
 std::vector<std::int64_t> BlockFinder::FindFirst(std::string_view text) const {
+  return FindFirstFrom(text, std::vector<std::int64_t>(blockCount_, 0));
+}
+
+std::vector<std::int64_t> BlockFinder::FindFirstFrom(std::string_view text,
+                                                     const std::vector<std::int64_t>& from) const {
   std::vector<std::int64_t> first(blockCount_, kNotFound);
-  std::size_t missing = blockCount_;
-  // An output is reported the first time the text reaches it; from then on the walk along an
+  std::vector<std::size_t> left(outputNode_.size(), 0);  // by output: its blocks still looked for
+  std::size_t missing = 0;
+  for (std::size_t block = 0; block < blockCount_; ++block) {
+    if (from[block] == kNotFound) continue;
+    ++left[outputOfBlock_[block]];
+    ++missing;
+  }
+  // An output is reported until every block it ends was found; from then on the walk along an
   // output chain jumps over it. `pending[o]` is o while o is still to be reported, and otherwise
   // an output further down o's chain, shortened on every walk (path compression), so that each
   // line costs about the same however many outputs, and blocks, it ends.
   std::vector<Output> pending(outputNode_.size());
-  for (Output output = 0; output < pending.size(); ++output) pending[output] = output;
+  for (Output output = 0; output < pending.size(); ++output) {
+    pending[output] = output == kNoOutput || left[output] > 0 ? output : outputBelow_[output];
+  }
   const auto nextPending = [&pending](Output output) {
     Output found = output;
     while (pending[found] != found) found = pending[found];
@@ -178,12 +197,16 @@ std::vector<std::int64_t> BlockFinder::FindFirst(std::string_view text) const {
   for (std::string_view line; missing > 0 && scanner.Next(line); ++lineNumber) {
     node = Step(node, SymbolOf(line));
     for (Output output = nextPending(outputAt_[node]); output != kNoOutput;
-         output = nextPending(output)) {
+         output = nextPending(outputBelow_[output])) {
       const Node at = outputNode_[output];
       const std::int64_t start = lineNumber + 1 - static_cast<std::int64_t>(depth_[at]);
-      for (const std::uint32_t block : endingBlocks_[at]) first[block] = start;
-      missing -= endingBlocks_[at].size();
-      pending[output] = outputBelow_[output];
+      for (const std::uint32_t block : endingBlocks_[at]) {
+        if (first[block] != kNotFound || from[block] == kNotFound || start < from[block]) continue;
+        first[block] = start;
+        --left[output];
+        --missing;
+      }
+      if (left[output] == 0) pending[output] = outputBelow_[output];
     }
   }
   return first;

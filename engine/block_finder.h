@@ -24,6 +24,15 @@ class BlockFinder {
   // lines of `text` (split as LoadLines splits), or kNotFound.
   std::vector<std::int64_t> FindFirst(std::string_view text) const;
 
+  // For each block, the first 0-based line at or after `from[block]` at which it occurs whole in
+  // `text`, or kNotFound; a block whose `from` is kNotFound is not looked for. The pass stops
+  // once every block looked for was found. It takes time linear in the text, plus a step for each
+  // occurrence of a block that starts before its `from`: for a `from` right after the block's
+  // first occurrence (where a second one that does not overlap it may start), at most as many
+  // steps as the block has lines.
+  std::vector<std::int64_t> FindFirstFrom(std::string_view text,
+                                          const std::vector<std::int64_t>& from) const;
+
  private:
   using Symbol = std::uint32_t;
   using Node = std::uint32_t;
@@ -71,6 +80,7 @@ class BlockFinder {
                                        // included, or kNoOutput
   std::vector<Output> outputBelow_;    // by output: the next output on its failure chain
   std::vector<Node> outputNode_;       // by output: its node
+  std::vector<Output> outputOfBlock_;  // by block: the output of the node where it ends
 };
 
 }  // namespace korvane

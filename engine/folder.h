@@ -30,6 +30,12 @@ void ListFolder(const std::string& folder, std::string_view mask, LineList& name
 // read-only files (whose mode grants write permission to nobody) stay, failures are ignored.
 void ClearFolder(const std::string& folder, std::string_view mask);
 
+// What a path is to a run that opens it as an input file, links followed: missing, a regular file
+// that can be opened for reading right now, a folder, another kind of file (a pipe, a device, a
+// socket), or a file that cannot be opened. Reads and creates nothing.
+enum class EntryKind { Missing, File, Folder, Special, Unreadable };
+EntryKind KindOfEntry(const std::string& path);
+
 // True when `path` is an existing regular file (links followed) that can be opened for reading
 // right now; reads and creates nothing.
 bool CanOpenFile(const std::string& path);

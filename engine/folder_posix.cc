@@ -1,4 +1,5 @@
 // Probing files with POSIX calls.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,16 @@ bool CanOpenFile(const std::string& path) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return regular;
+}
+
+EntryKind KindOfEntry(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unreadable;
+  }
+  if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+  if (!S_ISREG(info.st_mode)) return EntryKind::Special;
+  return CanOpenFile(path) ? EntryKind::File : EntryKind::Unreadable;
 }
 
 }  // namespace korvane

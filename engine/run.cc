@@ -25,11 +25,29 @@ std::vector<LineList> LinesOf(const std::vector<PlannedBlock>& blocks) {
   return lines;
 }
 
+// Where each block found in `text` occurs next after the place it was found, for BlockFound: its
+// 0-based line, or kNotFound. Blocks that change no line are not looked for.
+std::vector<std::int64_t> FindRepeats(const BlockFinder& finder, const RunPlan& plan,
+                                      std::string_view text,
+                                      const std::vector<std::int64_t>& firstLine) {
+  std::vector<std::int64_t> from(plan.Blocks.size(), BlockFinder::kNotFound);
+  bool any = false;
+  for (std::size_t b = 0; b < plan.Blocks.size(); ++b) {
+    if (firstLine[b] == BlockFinder::kNotFound || plan.Blocks[b].Unmarks) continue;
+    from[b] = firstLine[b] + static_cast<std::int64_t>(plan.Blocks[b].Lines.size());
+    any = true;
+  }
+  if (!any) return from;
+  return finder.FindFirstFrom(text, from);
+}
+
 // Replays the walk with the places found for each block: tells `listener` every attempt in order
 // and paints the marks as the attempts would have left them. `text` is the file's bytes, for the
-// listener's BlockMissed. Returns the attempts that found.
+// listener's BlockMissed; `againLine` is FindRepeats' answer when BlockFound is to be told, else
+// empty. Returns the attempts that found.
 std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
-                        const std::vector<std::int64_t>& firstLine, LineMarks& marks,
+                        const std::vector<std::int64_t>& firstLine,
+                        const std::vector<std::int64_t>& againLine, LineMarks& marks,
                         RunListener& listener) {
   std::int64_t found = 0;
   for (const std::size_t b : plan.Attempts) {
@@ -45,7 +63,12 @@ std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
       }
     }
     listener.BlockChecked(block.Id, blockFound);
-    if (!blockFound) listener.BlockMissed(text, block.Lines);
+    if (!blockFound) {
+      listener.BlockMissed(text, block.Lines);
+    } else if (!againLine.empty()) {
+      listener.BlockFound(firstLine[b] + 1,
+                          againLine[b] == BlockFinder::kNotFound ? 0 : againLine[b] + 1);
+    }
   }
   return found;
 }
@@ -186,7 +209,11 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     const FileBytes text = ReadWholeFile(paths.InputFolder + entries[i]);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
     LineMarks marks;
-    totals.BlocksFound += ReplayWalk(plan, text, finder.FindFirst(text), marks, listener);
+    const std::vector<std::int64_t> firstLine = finder.FindFirst(text);
+    const std::vector<std::int64_t> againLine =
+        options.LookForRepeats ? FindRepeats(finder, plan, text, firstLine)
+                               : std::vector<std::int64_t>{};
+    totals.BlocksFound += ReplayWalk(plan, text, firstLine, againLine, marks, listener);
     if (!marks.Empty()) {
       WriteOutput(output ? &*output : nullptr, entries[i], text, plan, marks, options);
       ++totals.FilesUpdated;

@@ -19,6 +19,9 @@ struct RunOptions {
   // The output is then built in memory as a whole, so set it only when the bytes are needed.
   std::function<void(const std::string& name, std::string_view input, std::string_view output)>
       OutputWritten;
+  // Tells the listener with BlockFound where each block was found and where it occurs again,
+  // which takes a second pass over a file in which some block was found.
+  bool LookForRepeats = false;
   // Runs of at least this many bytes that an output file keeps as they are in the input (kept
   // lines already ending in CR LF) are copied from the input file by the system where it can.
   // Smaller runs are written from memory, where one write costs less than a copy between files.

@@ -17,7 +17,8 @@ struct RunTotals {
 };
 
 // Told by RunReplacement what happens, in this order: RunStarted once; then for every Input entry
-// FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed), FileWritten
+// FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed, and with
+// RunOptions::LookForRepeats each found one followed by BlockFound), FileWritten
 // when its output was written, and FileFinished; last RunFinished. When the run fails, the
 // sequence stops where the failure occurred and no later call is made (no RunFinished).
 class RunListener {
@@ -37,6 +38,11 @@ class RunListener {
   // FileFinished, `blockLines` until the run returns. A listener that does not ask why a block
   // was missed keeps this default.
   virtual void BlockMissed(std::string_view /*input*/, const LineList& /*blockLines*/) {}
+  // With RunOptions::LookForRepeats, right after the BlockChecked of an attempt that found its
+  // block: `line`, the file line where the block was found, and `againLine`, where it occurs
+  // again next without overlapping that place, or 0 when it does not (nor is looked for, as for a
+  // block that changes no line). Lines count from 1.
+  virtual void BlockFound(std::int64_t /*line*/, std::int64_t /*againLine*/) {}
   // After the current file's output was written (in a dry run: found to be needed), before its
   // FileFinished.
   virtual void FileWritten() {}

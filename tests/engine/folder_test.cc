@@ -128,20 +128,24 @@ struct ProbeCase {
   const char* name;
   const char* path;  // below the fixture folder
   bool opens;
+  EntryKind kind;
 };
 
 void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 const ProbeCase kProbeCases[] = {
-    {"File", "file.txt", true},
-    {"EmptyFile", "empty.txt", true},
-    {"ReadOnlyFile", "ro.txt", true},
-    {"LinkToFile", "link", true},
-    {"Missing", "missing.txt", false},
-    {"InMissingFolder", "missing/file.txt", false},
-    {"Folder", "sub", false},
-    {"DanglingLink", "dangling", false},
-    {"Fifo", "fifo", false},  // and it must not wait for a writer
+    {"File", "file.txt", true, EntryKind::File},
+    {"EmptyFile", "empty.txt", true, EntryKind::File},
+    {"ReadOnlyFile", "ro.txt", true, EntryKind::File},
+    {"LinkToFile", "link", true, EntryKind::File},
+    {"Missing", "missing.txt", false, EntryKind::Missing},
+    {"InMissingFolder", "missing/file.txt", false, EntryKind::Missing},
+    {"UnderAFile", "file.txt/x", false, EntryKind::Missing},
+    {"Folder", "sub", false, EntryKind::Folder},
+    {"LinkToFolder", "folderlink", false, EntryKind::Folder},
+    {"DanglingLink", "dangling", false, EntryKind::Missing},
+    {"Fifo", "fifo", false, EntryKind::Special},  // and it must not wait for a writer
+    {"Socket", "socket", false, EntryKind::Special},
 };
 
 class CanOpenFileTable : public ::testing::TestWithParam<ProbeCase> {
@@ -151,7 +155,9 @@ class CanOpenFileTable : public ::testing::TestWithParam<ProbeCase> {
     test::MakeReadOnlyFile(folder_->Path("ro.txt"), "r");
     test::MakeLink("file.txt", folder_->Path("link"));
     test::MakeLink("gone.txt", folder_->Path("dangling"));
+    test::MakeLink("sub", folder_->Path("folderlink"));
     test::MakeFifo(folder_->Path("fifo"));
+    test::MakeSocket(folder_->Path("socket"));
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -167,6 +173,7 @@ TEST_P(CanOpenFileTable, Probes) {
   {
     test::HangGuard guard;
     EXPECT_EQ(CanOpenFile(path), GetParam().opens);
+    EXPECT_EQ(KindOfEntry(path), GetParam().kind);
   }
   EXPECT_EQ(ReadBytes(folder_->Path("file.txt")), "x");  // probing reads and changes nothing
 }

@@ -1,7 +1,8 @@
 // A RunListener that writes every call as one line of text, so a test compares a whole run's
 // transcript at once and a failure shows exactly where the sequence went wrong. What the run
 // delivers to extensions (the count of Input entries, the blocks missed with the file's bytes,
-// the files written) goes to a second text, so the transcript stays about the report's calls.
+// the places of blocks found, the files written) goes to a second text, so the transcript stays
+// about the report's calls.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class RecordingListener : public RunListener {
                    std::string(input.substr(0, 20)) + "]:";
     for (const std::string& line : blockLines) deliveries_ += " [" + line + "]";
     deliveries_ += "\n";
+  }
+  void BlockFound(std::int64_t line, std::int64_t againLine) override {
+    deliveries_ += "BlockFound at " + std::to_string(line) + " again at " +
+                   std::to_string(againLine) + "\n";
   }
   void FileWritten() override { deliveries_ += "FileWritten\n"; }
   void FileFinished() override { transcript_ += "FileFinished\n"; }

@@ -187,6 +187,33 @@ TEST(Run, DeliversTheEntriesTheMissedBlocksAndTheFilesWritten) {
   }
 }
 
+// With LookForRepeats, each found attempt tells where its block was found and where it occurs
+// next without overlapping: block 1 at lines 2 and 6 (not 3, which overlaps), block 2 once, and
+// block 0, which changes nothing, is not looked for again.
+TEST(Run, TellsWhereFoundBlocksOccurAgain) {
+  Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
+                        Block("1", {"a", "a"}) + Block("2", {"q"}) + Block("0", {"x"}) +
+                            Block("3", {"none"})},
+                       {"Replacement/Replacement.txt", Block("1", {"A"}) + Block("2", {"Q"})},
+                       {"Input/f.txt", Crlf({"x", "a", "a", "a", "q", "a", "a", "x"})},
+                       {"Output/", ""}});
+  test::RecordingListener listener;
+  RunOptions options;
+  options.LookForRepeats = true;
+  RunReplacement(workspace.Folder(), listener, options);
+  EXPECT_EQ(listener.Deliveries(),
+            "InputEntries 1\n"
+            "BlockFound at 2 again at 6\n"
+            "BlockFound at 5 again at 0\n"
+            "BlockFound at 1 again at 0\n"
+            "BlockMissed in 24 bytes [x\r\na\r\na\r\na\r\nq\r\na\r\na\r]: [none]\n"
+            "FileWritten\n");
+
+  test::RecordingListener plain;
+  RunReplacement(workspace.Folder(), plain);
+  EXPECT_EQ(plain.Deliveries().find("BlockFound"), std::string::npos);
+}
+
 class RunOneFile : public ::testing::TestWithParam<OneFileCase> {};
 
 TEST_P(RunOneFile, ReportsTheWalkAndWritesTheOutput) {

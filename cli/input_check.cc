@@ -1,0 +1,52 @@
+#include "cli/input_check.h"
+
+#include "engine/folder.h"
+
+namespace korvane {
+
+std::vector<Finding> InputFindings(const std::string& inputFolder) {
+  const std::string folder = WithoutTrailingSeparators(inputFolder);
+  std::vector<Finding> findings;
+  LineList entries;
+  ListFolder(folder, kEveryName, entries);
+  if (entries.empty()) {
+    if (KindOfEntry(folder) == EntryKind::Folder) {
+      findings.push_back({"", 0,
+                          {"Input folder \"" + folder + "\" is empty",
+                           "Папка Input \"" + folder + "\" пуста"},
+                          true});
+    } else {
+      findings.push_back({"", 0,
+                          {"Input folder \"" + folder + "\" does not exist",
+                           "Папка Input \"" + folder + "\" не существует"},
+                          true});
+    }
+    return findings;
+  }
+  for (const std::string& entry : entries) {
+    BilingualText what;
+    switch (KindOfEntry(JoinPath(folder, entry))) {
+      case EntryKind::File:
+        continue;
+      case EntryKind::Folder:
+        what = {"is a folder; the run stops at it with an error",
+                "это папка; прогон остановится на ней с ошибкой"};
+        break;
+      case EntryKind::Special:
+        what = {"is not a regular file (a pipe, device or socket); the run stops at it with an "
+                "error",
+                "это не обычный файл (канал, устройство или сокет); прогон остановится на нем с "
+                "ошибкой"};
+        break;
+      case EntryKind::Missing:
+      case EntryKind::Unreadable:
+        what = {"cannot be opened for reading; the run stops at it with an error",
+                "не открывается для чтения; прогон остановится на нем с ошибкой"};
+        break;
+    }
+    findings.push_back({"Input/" + entry, 0, what, true});
+  }
+  return findings;
+}
+
+}  // namespace korvane

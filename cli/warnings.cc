@@ -1,0 +1,36 @@
+#include "cli/warnings.h"
+
+#include <exception>
+
+#include "cli/block_check.h"
+#include "cli/input_check.h"
+#include "engine/file_io.h"
+
+namespace korvane {
+
+std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings) {
+  std::vector<Finding> outcome;
+  for (const Finding& finding : findings) {
+    if (finding.ChangesOutcome) outcome.push_back(finding);
+  }
+  return outcome;
+}
+
+std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths) {
+  std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder));
+  std::vector<Finding> blockFindings;
+  try {
+    blockFindings = BlockFileFindings(ReadWholeFile(paths.ItemsFile).View(),
+                                      ReadWholeFile(paths.ReplacementFile).View());
+  } catch (const std::exception&) {
+    return warnings;  // the run tells why the file cannot be read
+  }
+  for (Finding& finding : OutcomeFindings(blockFindings)) warnings.push_back(std::move(finding));
+  return warnings;
+}
+
+std::string WarningLine(const Finding& finding, const LanguageCode& language) {
+  return "warning: " + FormatFinding(finding, language);
+}
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// The warnings before a run: every finding of the checks that changes what the run does, so that
+// a mistake in the workspace is said before the run acts on it rather than found out after.
+#pragma once
+
+#include <vector>
+
+#include "cli/finding.h"
+#include "engine/workspace.h"
+
+namespace korvane {
+
+// The findings of `findings` that change the outcome, in their order.
+std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings);
+
+// The warnings for a run over `paths`: Input's findings, then the block list files' that change
+// the outcome. When a block list file cannot be read its findings are left out, since the run
+// stops with that error itself.
+std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths);
+
+// "warning: " and the finding as FormatFinding writes it in `language`.
+std::string WarningLine(const Finding& finding, const LanguageCode& language);
+
+}  // namespace korvane
