@@ -207,7 +207,10 @@ TEST_P(FaultCases, NothingOutsideOutputChanges) {
   ProcessSetup setup;
   setup.fileSizeLimit = c.fileSizeLimit;
   const std::string folder = workspace.Folder().string();
-  const ProcessResult result = RunProcess(RunnerPath(), {"--details", "off", folder}, setup);
+  // --quiet: standard error holds the fault's message alone; the warnings and the line on the
+  // files written are the runner tests' matter.
+  const ProcessResult result =
+      RunProcess(RunnerPath(), {"--quiet", "--details", "off", folder}, setup);
   const Snapshot after = TakeSnapshot(workspace.Folder());
 
   Snapshot expectedOutput = c.output;

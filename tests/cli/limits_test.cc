@@ -37,7 +37,7 @@ TEST(Limits, OutputPathNearTheSystemLimit) {
   LaySampleWorkspace(workspace);
 
   const ProcessResult result = RunProcess(RunnerPath(), {"--details", "off", workspace});
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "1 file written to " + workspace + "/Output\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(ReadBytes(fs::path(workspace) / "Output/a.txt"), test::kOutput);
 }

@@ -45,7 +45,10 @@ class GuardTest : public testing::Test {
     }
   }
 
-  ProcessResult Run() const { return RunProcess(RunnerPath(), {Workspace().string()}); }
+  // --quiet: standard error holds the guard's message alone, without the warnings about Input.
+  ProcessResult Run() const {
+    return RunProcess(RunnerPath(), {"--quiet", Workspace().string()});
+  }
 
  private:
   TempFolder temp_;
@@ -142,7 +145,7 @@ class GuardRefusesMounts : public GuardTest, public testing::WithParamInterface<
       arguments.push_back((Root() / source).string());
       arguments.push_back((Root() / target).string());
     }
-    arguments.insert(arguments.end(), {"--", RunnerPath(), Workspace().string()});
+    arguments.insert(arguments.end(), {"--", RunnerPath(), "--quiet", Workspace().string()});
     return RunProcess("/usr/bin/unshare", arguments);
   }
 };

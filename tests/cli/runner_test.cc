@@ -176,29 +176,41 @@ const std::string kNoReplacementFile =
 const std::string kInputWithCase = "keep\nold one\nOLD TWO\n";
 const std::string kCaseHint = "        would match at line 3 if letter case were ignored\n";
 const std::string kItemsWithoutEnd = "UPDATE_BEGIN_1\r\nold one\r\n";
+// Standard error after a run that wrote a.txt.
+const std::string kWritten = "1 file written to {ws}/Output\n";
+const std::string kWrittenInRussian = "1 файл записан в {ws}/Output\n";
+// --explain's lines after the report, for kItems over one file that holds block 1 only.
+const std::string kEnglishSummary =
+    "block 1: found in 1 file\nblock 2: found in no file\n" + kSeparatorBlock;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerCases,
     testing::Values(
-        RunCase{"EnglishWithDetailsByDefault", {}, {"{ws}"}, 0, kEnglishReport, "", kUpdated},
-        RunCase{"TrailingSeparator", {}, {"{ws}/"}, 0, kEnglishReport, "", kUpdated},
+        RunCase{"EnglishWithDetailsByDefault", {}, {"{ws}"}, 0, kEnglishReport, kWritten, kUpdated},
+        RunCase{"TrailingSeparator", {}, {"{ws}/"}, 0, kEnglishReport, kWritten, kUpdated},
         RunCase{"RussianFromSettings",
-                {{"Settings.txt", kRussianOff}}, {"{ws}"}, 0, kRussianShortReport, "", kUpdated},
+                {{"Settings.txt", kRussianOff}}, {"{ws}"}, 0, kRussianShortReport,
+                kWrittenInRussian, kUpdated},
         RunCase{"OptionsOverrideSettings",
                 {{"Settings.txt", kRussianOff}},
-                {"--lang", "EN", "--details", "on", "{ws}"}, 0, kEnglishReport, "", kUpdated},
+                {"--lang", "EN", "--details", "on", "{ws}"}, 0, kEnglishReport, kWritten, kUpdated},
         RunCase{"OptionsWithoutSettings",
-                {}, {"{ws}", "--details=off", "--lang=RU"}, 0, kRussianShortReport, "", kUpdated},
+                {}, {"{ws}", "--details=off", "--lang=RU"}, 0, kRussianShortReport,
+                kWrittenInRussian, kUpdated},
         RunCase{"EnglishWithoutDetails",
-                {}, {"--details", "off", "{ws}"}, 0, kEnglishFile + kEnglishTotals, "", kUpdated},
-        RunCase{"OtherLanguageShowsOnlyFileLines",
-                {{"Settings.txt", "lang=de\r\ndetails=-1\r\n"}}, {"{ws}"}, 0, "1. a.txt\n", "",
+                {}, {"--details", "off", "{ws}"}, 0, kEnglishFile + kEnglishTotals, kWritten,
                 kUpdated},
+        // Standard error speaks English where the report has no texts, as an error does.
+        RunCase{"OtherLanguageShowsOnlyFileLines",
+                {{"Settings.txt", "lang=de\r\ndetails=-1\r\n"}}, {"{ws}"}, 0, "1. a.txt\n",
+                kWritten, kUpdated},
+        RunCase{"QuietSaysNothingOnTheFilesWritten",
+                {}, {"--quiet", "{ws}"}, 0, kEnglishReport, "", kUpdated},
         RunCase{"EmptyInput",
                 {{"Input/a.txt", std::nullopt}}, {"{ws}"}, 0,
                 kSeparatorBlock + "0 of 0 files were updated\n0 of 0 texts were found and replaced\n" +
                     kSeparatorBlock,
-                "", {}},
+                "warning: Input folder \"{ws}/Input\" is empty\n", {}},
         RunCase{"MissingItemsFile",
                 {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"{ws}"}, 1, "",
                 "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". "
@@ -220,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         // With both options given, the settings file has no say and is not even read.
         RunCase{"BadSettingsDespiteBothOptions",
                 {{"Settings.txt", "lang=RU\r\n\r\ndetails=maybe\r\n"}},
-                {"--lang", "en", "--details", "on", "{ws}"}, 0, kEnglishReport, "", kUpdated},
+                {"--lang", "en", "--details", "on", "{ws}"}, 0, kEnglishReport, kWritten, kUpdated},
         RunCase{"UnknownLanguageOption",
                 {}, {"--lang", "de", "{ws}"}, 2, "",
                 "korvane-run: --lang takes EN or RU, not 'de'\n" + kBadUsageTail, kUntouched},
@@ -244,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kNoReplacementFile,
                 kUntouched},
         RunCase{"DiffAfterTheReport",
-                {}, {"--diff", "{ws}"}, 0, kEnglishReport + kDiff, "", kUpdated},
+                {}, {"--diff", "{ws}"}, 0, kEnglishReport + kDiff, kWritten, kUpdated},
         RunCase{"DiffOfADryRun", {}, {"--dry-run", "--diff", "{ws}"}, 0, kEnglishReport + kDiff, "",
                 kUntouched},
         RunCase{"DiffOnlyOfWrittenFiles",
@@ -275,20 +287,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ExplainHintsUnderTheMiss",
                 {{"Input/a.txt", kInputWithCase}}, {"--explain", "{ws}"}, 0,
                 "1. a.txt\n    1 - found & replaced\n    2 - not\n" + kCaseHint + kEnglishTotals +
-                    kEnglishSection,
-                "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+                    kEnglishSection + kEnglishSummary,
+                kWritten, {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         RunCase{"ExplainInRussian",
                 {{"Input/a.txt", kInputWithCase}, {"Settings.txt", kRussianOff}}, {"--explain", "{ws}"},
                 0,
                 "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n"
                 "        нашелся бы в строке 3, если не учитывать регистр букв\n" +
                     kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
-                    "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock,
-                "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+                    "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock +
+                    "блок 1: найден в 1 файле\nблок 2: не найден ни в одном файле\n" +
+                    kSeparatorBlock,
+                kWrittenInRussian, {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         RunCase{"ExplainWithoutTextsInTheLanguage",
                 {{"Input/a.txt", kInputWithCase}, {"Settings.txt", "lang=de\r\n"}},
                 {"--explain", "{ws}"}, 0,
-                "1. a.txt\n", "", {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+                "1. a.txt\n", kWritten, {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         // Each hint goes right under its own block's line.
         RunCase{"ExplainEveryMiss",
                 {{"Input/a.txt", "x\na\n"},
@@ -300,8 +314,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "occurs nowhere in the file\n" +
                     kSeparatorBlock +
                     "0 of 1 files were updated\n0 of 2 texts were found and replaced\n" +
+                    kSeparatorBlock + "block 1: found in no file\nblock 2: found in no file\n" +
                     kSeparatorBlock,
                 "", {}},
+        // Block 1 twice in a.txt: the note under its line says where the copy left alone is.
+        RunCase{"ExplainNotesAnotherOccurrence",
+                {{"Input/a.txt", "old one\nx\nold one\n"}}, {"--explain", "--details", "off", "{ws}"},
+                0,
+                "1. a.txt\n    1 - found & replaced\n        occurs again at line 3; only the "
+                "first occurrence is replaced\n    2 - not\n        the first line of the block "
+                "occurs nowhere in the file\n" +
+                    kEnglishTotals + kEnglishSummary,
+                kWritten, {{"a.txt", "new one\r\nx\r\nold one\r\n"}}},
+        RunCase{"ExplainNotesAnotherOccurrenceInRussian",
+                {{"Input/a.txt", "old one\nold one\nold two\n"}},
+                {"--explain", "--lang", "RU", "--details", "off", "{ws}"}, 0,
+                "1. a.txt\n    1 - найдено и заменено\n        встречается снова в строке 2; "
+                "заменяется только первое вхождение\n    2 - найдено и заменено\n" +
+                    kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
+                    "2 из 2 текстов было найдено и заменено\n" + kSeparatorBlock +
+                    "блок 1: найден в 1 файле\nблок 2: найден в 1 файле\n" + kSeparatorBlock,
+                kWrittenInRussian, {{"a.txt", "new one\r\nold one\r\nnew two\r\n"}}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
@@ -332,20 +365,46 @@ INSTANTIATE_TEST_SUITE_P(
     Table, JsonCases,
     testing::Values(
         RunCase{"Run", {}, {"--json", "{ws}"}, 0,
-                 R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
+                 R"({"dry_run": false, "warnings": [], "files": [)" + kJsonFile + "], " + kJsonEnd,
+                 "", kUpdated},
         RunCase{"DryRun", {}, {"--dry-run", "--json", "{ws}"}, 0,
-                 R"({"dry_run": true, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUntouched},
-        // Neither the report's language nor its details change the document.
+                 R"({"dry_run": true, "warnings": [], "files": [)" + kJsonFile + "], " + kJsonEnd,
+                 "", kUntouched},
+        // Neither the report's language nor its details change the document: warnings are in
+        // English.
         RunCase{"SettingsDoNotMatter",
-                 {{"Settings.txt", "lang=de\r\ndetails=0\r\n"}}, {"--json", "{ws}"}, 0,
-                 R"({"dry_run": false, "files": [)" + kJsonFile + "], " + kJsonEnd, "", kUpdated},
+                 {{"Settings.txt", "lang=RU\r\ndetails=0\r\n"},
+                  {"Replacement/Replacement.txt",
+                   "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\n"}},
+                 {"--json", "{ws}"}, 0,
+                 R"({"dry_run": false, "warnings": [{"file": "Replacement/ItemsToBeReplaced.txt",
+                     "line": 4, "text": "Replacement.txt has no lines for block 2; its lines will be deleted"}],
+                     "files": [)" + kJsonFile + "], " +
+                     R"("totals": {"files_updated": 1, "files_total": 1, "blocks_found": 1,
+                     "blocks_total": 1}, "fully_updated": [], "partially_updated": [1],
+                     "not_updated": []})",
+                 "", kUpdated},
+        // The warnings about Input have neither file nor line; --quiet leaves the member out.
+        RunCase{"InputWarning",
+                 {{"Input/a.txt", std::nullopt}}, {"--json", "{ws}"}, 0,
+                 R"({"dry_run": false, "warnings": [{"text": "Input folder \"{ws}/Input\" is empty"}],
+                     "files": [], "totals": {"files_updated": 0, "files_total": 0, "blocks_found": 0,
+                     "blocks_total": 0}, "fully_updated": [], "partially_updated": [],
+                     "not_updated": []})",
+                 "", {}},
+        RunCase{"QuietLeavesWarningsOut",
+                 {{"Input/a.txt", std::nullopt}}, {"--json", "--quiet", "{ws}"}, 0,
+                 R"({"dry_run": false, "files": [], "totals": {"files_updated": 0, "files_total": 0,
+                     "blocks_found": 0, "blocks_total": 0}, "fully_updated": [],
+                     "partially_updated": [], "not_updated": []})",
+                 "", {}},
         RunCase{"NamesAndIdsThatAreNotUtf8",
                  {{"Input/a.txt", std::nullopt},
                   {"Input/b\xFF.txt", "old one\n"},
                   {"Replacement/ItemsToBeReplaced.txt", "UPDATE_BEGIN_\xFE\nold one\nUPDATE_END_\xFE\n"},
                   {"Replacement/Replacement.txt", "UPDATE_BEGIN_\xFE\nnew\nUPDATE_END_\xFE\n"}},
                  {"--json", "{ws}"}, 0,
-                 R"({"dry_run": false, "files": [{"number": 1, "name": "b\ufffd.txt",
+                 R"({"dry_run": false, "warnings": [], "files": [{"number": 1, "name": "b\ufffd.txt",
                      "name_hex": "62ff2e747874", "blocks": [{"id": "\ufffd", "id_hex": "fe",
                      "found": true}], "written": true}],
                      "totals": {"files_updated": 1, "files_total": 1, "blocks_found": 1,
@@ -354,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "", {{"b\xFF.txt", "new\r\n"}}},
         RunCase{"RunError",
                  {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"--json", "{ws}"}, 1,
-                 R"({"dry_run": false, "files": [], "error": "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or directory"})",
+                 R"({"dry_run": false, "warnings": [], "files": [], "error": "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or directory"})",
                  "Cannot open file \"{ws}/Replacement/ItemsToBeReplaced.txt\". No such file or "
                  "directory\n",
                  {}},
@@ -382,7 +441,7 @@ TEST_F(RunnerTest, NumbersFilesInListingOrder) {
                             kSeparatorBlock + "Fully updated files:\n\n" + a + ". a.txt\n" +
                             kSeparatorBlock + "No updated files:\n\n" + b + ". b.txt\n" +
                             kSeparatorBlock);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, Expand(kWritten, workspace_.string()));
   EXPECT_EQ(OutputFiles(), (Files{{"a.txt", "new two\r\nnew one\r\n"}}));
 }
 
@@ -392,7 +451,10 @@ TEST_F(RunnerTest, RunErrorKeepsTheLinesOfFinishedFiles) {
   const ProcessResult result = Run({"{ws}"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, fileFirst ? kEnglishFile : "");
-  EXPECT_EQ(result.err, Expand("Cannot open file \"{ws}/Input/sub\". Is a directory\n",
+  // Warned before the run; the files written before the failure are said before its message.
+  EXPECT_EQ(result.err, Expand("warning: Input/sub: is a folder; the run stops at it with an error\n" +
+                                   (fileFirst ? kWritten : "") +
+                                   "Cannot open file \"{ws}/Input/sub\". Is a directory\n",
                                workspace_.string()));
   EXPECT_EQ(OutputFiles(), fileFirst ? kUpdated : Files{});
 }
@@ -414,7 +476,8 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsAfterTheRun) {
   setup.stdoutPath = "/dev/full";
   const ProcessResult result = Run({"{ws}"}, setup);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Cannot write to standard output. No space left on device\n");
+  EXPECT_EQ(result.err, Expand(kWritten, workspace_.string()) +
+                            "Cannot write to standard output. No space left on device\n");
   EXPECT_EQ(OutputFiles(), kUpdated);
 }
 
@@ -462,7 +525,7 @@ TEST_F(RunnerTest, NoProgressLineInAPipe) {
   const ProcessResult result = Run({"{ws}"}, setup);
   reader.join();
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "2001 files written to " + (workspace_ / "Output").string() + "\n");
   EXPECT_GT(plain.out.size(), 100000u);
   EXPECT_EQ(held, plain.out);
 }
@@ -573,7 +636,10 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
     if (line.find("文") != std::string::npos) ++drawn;
   }
   EXPECT_GT(drawn, 0);
-  EXPECT_EQ(result.err.substr(result.err.size() - 4), "\r\x1b[J");
+  // The last erase ends the run, before the line on the files written.
+  EXPECT_TRUE(result.err.ends_with("\r\x1b[J2001 files written to " +
+                                   (workspace_ / "Output").string() + "\n"))
+      << result.err.substr(result.err.size() - std::min<std::size_t>(result.err.size(), 100));
 }
 
 TEST_F(RunnerTest, ReadableDiffOnATerminal) {
