@@ -31,6 +31,7 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   if (options.Json) text += " json";
   if (options.Check) text += " check";
   if (options.Init) text += " init";
+  if (options.Quiet) text += " quiet";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -54,6 +55,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"ws", "--json", "--dry-run"}, "ws=ws dry-run json"},
       {{"--check", "--lang", "RU", "ws"}, "lang=RU ws=ws check"},
       {{"--init"}, "init"},
+      {{"--quiet", "--json", "ws"}, "ws=ws json quiet"},
       {{"dir", "--init"}, "ws=dir init"},
       // Trailing separators go, but the root stays the root.
       {{"ws/"}, "ws=ws"},
@@ -81,6 +83,8 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--check", "--dry-run"}, "error: --check cannot be combined with --dry-run"},
       {{"--diff", "--check"}, "error: --check cannot be combined with --diff"},
       {{"--check", "--explain"}, "error: --check cannot be combined with --explain"},
+      {{"--check", "--quiet"}, "error: --check cannot be combined with --quiet"},
+      {{"--init", "--quiet"}, "error: --init takes no other option than DIR"},
       {{"--json", "--check"}, "error: --check cannot be combined with --json"},
       {{"--json", "--diff"}, "error: --json cannot be combined with --diff"},
       {{"--explain", "--json"}, "error: --json cannot be combined with --explain"},

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -424,6 +425,180 @@ INSTANTIATE_TEST_SUITE_P(
                  "value\n",
                  kUntouched}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// A workspace with one mistake: the warnings before the run, then what standard error says after
+// them (the files written, the run's error), the same with and without the warnings.
+struct WarningCase {
+  std::string name;
+  std::map<std::string, std::optional<std::string>> changes;  // nullopt removes the file
+  std::function<void(const fs::path& workspace)> prepare;     // entries beyond files, if any
+  std::vector<std::string> options;
+  std::string warnings;
+  std::string after;  // standard error after the warnings
+  int status = 0;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+
+class WarningCases : public RunnerTest, public testing::WithParamInterface<WarningCase> {};
+
+// The warnings go to standard error only: standard output and the exit status are those of the
+// same run with --quiet, which shows no warning and no line on the files written.
+TEST_P(WarningCases, WarnWithoutChangingTheRun) {
+  const WarningCase& c = GetParam();
+  Change(c.changes);
+  if (c.prepare) c.prepare(workspace_);
+  std::vector<std::string> arguments = c.options;
+  arguments.push_back("{ws}");
+  const ProcessResult warned = Run(arguments);
+  arguments.insert(arguments.begin(), "--quiet");
+  const ProcessResult quiet = Run(arguments);
+
+  EXPECT_EQ(warned.err, Expand(c.warnings + c.after, workspace_.string()));
+  EXPECT_EQ(warned.status, c.status);
+  EXPECT_EQ(warned.out, quiet.out);
+  EXPECT_EQ(quiet.status, c.status);
+  const std::string written = c.after.substr(0, c.after.find('\n') + 1);
+  const std::string error =
+      written.ends_with("{ws}/Output\n") ? c.after.substr(written.size()) : c.after;
+  EXPECT_EQ(quiet.err, Expand(error, workspace_.string()));
+}
+
+const std::string kItemsFile = "warning: Replacement/ItemsToBeReplaced.txt:";
+const std::string kOneBlockReplacement = "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WarningCases,
+    testing::Values(
+        // Ids 1, 2, 1: the walk tries 1 twice and never lands on 2.
+        WarningCase{"IdUsedTwiceInItems",
+                    {{"Replacement/ItemsToBeReplaced.txt",
+                      std::string(test::kItems) + "UPDATE_BEGIN_1\r\nmore\r\nUPDATE_END_1\r\n"}},
+                    {}, {},
+                    kItemsFile + "1: block 1 is tried 2 times on every file\n" + kItemsFile +
+                        "4: block 2 is never tried: the walk over the blocks skips it\n" +
+                        kItemsFile +
+                        "7: id 1 is used again (first at line 1); all lines with this id are "
+                        "looked for as one block\n",
+                    ""},
+        WarningCase{"IdUsedTwiceInReplacement",
+                    {{"Replacement/Replacement.txt",
+                      std::string(test::kReplacement) + "UPDATE_BEGIN_1\r\nmore\r\nUPDATE_END_1\r\n"}},
+                    {}, {},
+                    "warning: Replacement/Replacement.txt:7: id 1 is used again (first at line 1); "
+                    "all lines with this id go in together\n",
+                    kWritten},
+        WarningCase{"LinesWillBeDeleted",
+                    {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {},
+                    kItemsFile +
+                        "4: Replacement.txt has no lines for block 2; its lines will be deleted\n",
+                    kWritten},
+        WarningCase{"IdZero",
+                    {{"Replacement/ItemsToBeReplaced.txt",
+                      std::string(test::kItems) + "UPDATE_BEGIN_0\r\nend\r\nUPDATE_END_0\r\n"}},
+                    {}, {},
+                    kItemsFile +
+                        "7: block 0 changes nothing: lines found for id 0 stay as they are\n",
+                    kWritten},
+        WarningCase{"BeginWithoutEnd",
+                    {{"Replacement/ItemsToBeReplaced.txt",
+                      "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n"}},
+                    {}, {},
+                    kItemsFile + "1: block 1 has no end marker; it runs to the end of the file\n" +
+                        kItemsFile +
+                        "3: marker line inside block 1 (line 1) is taken as one of its lines\n" +
+                        kItemsFile +
+                        "5: marker line inside block 1 (line 1) is taken as one of its lines\n",
+                    ""},
+        WarningCase{"MarkerLineSwallowed",
+                    {{"Replacement/ItemsToBeReplaced.txt",
+                      "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_2\r\nUPDATE_END_1\r\n"
+                      "UPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n"}},
+                    {}, {},
+                    kItemsFile +
+                        "3: marker line inside block 1 (line 1) is taken as one of its lines\n",
+                    ""},
+        WarningCase{"InputMissing",
+                    {}, [](const fs::path& ws) { fs::remove_all(ws / "Input"); }, {},
+                    "warning: Input folder \"{ws}/Input\" does not exist\n", ""},
+        WarningCase{"InputEmpty",
+                    {{"Input/a.txt", std::nullopt}}, {}, {},
+                    "warning: Input folder \"{ws}/Input\" is empty\n", ""},
+        WarningCase{"SubfolderInInput",
+                    {{"Input/a.txt", std::nullopt}},
+                    [](const fs::path& ws) { fs::create_directory(ws / "Input/sub"); }, {},
+                    "warning: Input/sub: is a folder; the run stops at it with an error\n",
+                    "Cannot open file \"{ws}/Input/sub\". Is a directory\n", 1},
+        WarningCase{"PipeInInput",
+                    {{"Input/a.txt", std::nullopt}},
+                    [](const fs::path& ws) { ::mkfifo((ws / "Input/pipe").c_str(), 0600); }, {},
+                    "warning: Input/pipe: is not a regular file (a pipe, device or socket); the "
+                    "run stops at it with an error\n",
+                    "Cannot open file \"{ws}/Input/pipe\". Not a regular file\n", 1},
+        WarningCase{"InRussian",
+                    {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {"--lang", "RU"},
+                    kItemsFile +
+                        "4: в Replacement.txt нет строк для блока 2; его строки будут удалены\n",
+                    kWrittenInRussian},
+        WarningCase{"InputEmptyInRussian",
+                    {{"Input/a.txt", std::nullopt}, {"Settings.txt", kRussianOff}}, {}, {},
+                    "warning: Папка Input \"{ws}/Input\" пуста\n", ""},
+        // A dry run is when the warnings matter most; it writes nothing, so it says nothing after.
+        WarningCase{"DryRun",
+                    {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {"--dry-run"},
+                    kItemsFile +
+                        "4: Replacement.txt has no lines for block 2; its lines will be deleted\n",
+                    ""},
+        WarningCase{"WithExplainAndDiff",
+                    {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {},
+                    {"--explain", "--diff"},
+                    kItemsFile +
+                        "4: Replacement.txt has no lines for block 2; its lines will be deleted\n",
+                    kWritten},
+        // Blanks at a line's end, an end marker that closes nothing, an empty block, a
+        // replacement block never used and the count behind the second total: --check's alone.
+        WarningCase{"FindingsOfStyleAreNoWarnings",
+                    {{"Replacement/ItemsToBeReplaced.txt",
+                      "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\nUPDATE_END_1\r\n"
+                      "UPDATE_BEGIN_2\r\nold two \r\nUPDATE_END_2\r\nUPDATE_BEGIN_3\r\nUPDATE_END_3\r\n"},
+                     {"Replacement/Replacement.txt",
+                      std::string(test::kReplacement) + "UPDATE_BEGIN_4\r\nspare\r\nUPDATE_END_4\r\n"}},
+                    {}, {}, "", kWritten}),
+    [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
+
+TEST_F(RunnerTest, SaysHowManyFilesWereWritten) {
+  Put("Input/b.txt", "old two\n");
+  Put("Input/c.txt", "nothing to replace\n");
+  const ProcessResult result = Run({"--details", "off", "{ws}"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, Expand("2 files written to {ws}/Output\n", workspace_.string()));
+  EXPECT_EQ(Run({"--lang", "RU", "{ws}"}).err,
+            Expand("2 файла записаны в {ws}/Output\n", workspace_.string()));
+}
+
+// Per block, the files it was found in, each file counted once even where the block is tried
+// twice; the note on a second occurrence, under each file's line of the block.
+TEST_F(RunnerTest, ExplainSumsUpEveryBlock) {
+  Put("Replacement/ItemsToBeReplaced.txt",
+      std::string(test::kItems) + "UPDATE_BEGIN_3\r\nthree\r\nUPDATE_END_3\r\n");
+  Put("Replacement/Replacement.txt",
+      std::string(test::kReplacement) + "UPDATE_BEGIN_3\r\nTHREE\r\nUPDATE_END_3\r\n");
+  Put("Input/b.txt", "old one\nthree\nold one\n");
+  Put("Input/c.txt", "old one\n");
+  const ProcessResult result = Run({"--explain", "--details", "off", "{ws}"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.ends_with("block 1: found in 3 files\nblock 2: found in no file\n"
+                                   "block 3: found in 1 file\n" + kSeparatorBlock))
+      << result.out;
+  EXPECT_NE(result.out.find(". b.txt\n    1 - found & replaced\n        occurs again at line 3; "
+                            "only the first occurrence is replaced\n    2 - not\n"),
+            std::string::npos)
+      << result.out;
+  const ProcessResult russian = Run({"--explain", "--lang", "RU", "--details", "off", "{ws}"});
+  EXPECT_TRUE(russian.out.ends_with("блок 1: найден в 3 файлах\nблок 2: не найден ни в одном "
+                                    "файле\nблок 3: найден в 1 файле\n" + kSeparatorBlock))
+      << russian.out;
+}
 
 TEST_F(RunnerTest, NumbersFilesInListingOrder) {
   Put("Input/a.txt", "old two\nold one\n");  // both blocks
