@@ -39,9 +39,9 @@ std::vector<Finding> InputFindings(const std::string& inputFolder) {
                 "ошибкой"};
         break;
       case EntryKind::Missing:
-      case EntryKind::Unreadable:
-        what = {"cannot be opened for reading; the run stops at it with an error",
-                "не открывается для чтения; прогон остановится на нем с ошибкой"};
+      case EntryKind::Unknown:
+        what = {"cannot be opened (a link to nothing?); the run stops at it with an error",
+                "не открывается (ссылка в никуда?); прогон остановится на нем с ошибкой"};
         break;
     }
     findings.push_back({"Input/" + entry, 0, what, true});

@@ -30,10 +30,12 @@ void ListFolder(const std::string& folder, std::string_view mask, LineList& name
 // read-only files (whose mode grants write permission to nobody) stay, failures are ignored.
 void ClearFolder(const std::string& folder, std::string_view mask);
 
-// What a path is to a run that opens it as an input file, links followed: missing, a regular file
-// that can be opened for reading right now, a folder, another kind of file (a pipe, a device, a
-// socket), or a file that cannot be opened. Reads and creates nothing.
-enum class EntryKind { Missing, File, Folder, Special, Unreadable };
+// What a path is to a run that opens it as an input file, links followed: missing, a regular file,
+// a folder, another kind of file (a pipe, a device, a socket), or something the system will not
+// tell about (a folder on the way that may not be searched). Asks the file system about the path
+// only: nothing is opened, read or created, so a file that is there but may not be read counts as
+// a file.
+enum class EntryKind { Missing, File, Folder, Special, Unknown };
 EntryKind KindOfEntry(const std::string& path);
 
 // True when `path` is an existing regular file (links followed) that can be opened for reading

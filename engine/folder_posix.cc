@@ -21,11 +21,10 @@ bool CanOpenFile(const std::string& path) {
 EntryKind KindOfEntry(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unreadable;
+    return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
   }
   if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
-  if (!S_ISREG(info.st_mode)) return EntryKind::Special;
-  return CanOpenFile(path) ? EntryKind::File : EntryKind::Unreadable;
+  return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Special;
 }
 
 }  // namespace korvane

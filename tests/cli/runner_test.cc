@@ -535,6 +535,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "warning: Input/pipe: is not a regular file (a pipe, device or socket); the "
                     "run stops at it with an error\n",
                     "Cannot open file \"{ws}/Input/pipe\". Not a regular file\n", 1},
+        WarningCase{"LinkToNothingInInput",
+                    {{"Input/a.txt", std::nullopt}},
+                    [](const fs::path& ws) { fs::create_symlink("gone.txt", ws / "Input/gone"); },
+                    {},
+                    "warning: Input/gone: cannot be opened (a link to nothing?); the run stops at "
+                    "it with an error\n",
+                    "Cannot open file \"{ws}/Input/gone\". No such file or directory\n", 1},
         WarningCase{"InRussian",
                     {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {"--lang", "RU"},
                     kItemsFile +
