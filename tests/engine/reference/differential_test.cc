@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/run.h"
-#include "tests/engine/recording_listener.h"
+#include "tests/support/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/engine/reference/random_workspace.h"
 
