@@ -4,19 +4,17 @@
 // system instead of written.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/run.h"
-#include "tests/support/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/engine/reference/random_workspace.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_listener.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -29,11 +27,6 @@ struct Outcome {
   std::map<std::string, std::string> output;
 };
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 template <typename Run>
 Outcome RunOnce(const fs::path& workspace, Run run) {
   Outcome outcome;
@@ -44,14 +37,13 @@ Outcome RunOnce(const fs::path& workspace, Run run) {
     outcome.error = error.what();
   }
   outcome.transcript = listener.Transcript() + listener.Deliveries();
-  for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
-    outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
-  }
+  outcome.output = test::FilesIn(workspace / "Output");
   return outcome;
 }
 
 TEST(Differential, RealRunAgreesWithTheLiteralModel) {
-  const fs::path root = fs::temp_directory_path() / ("korvane-diff-" + std::to_string(::getpid()));
+  const test::TempFolder temp;
+  const fs::path root = temp.Path("ws");
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     fs::remove_all(root);
     test::RandomWorkspace(seed).WriteTo(root);
@@ -97,7 +89,6 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     ASSERT_EQ(expected.transcript, silent.transcript) << "seed " << seed;
     ASSERT_EQ(expected.output, silent.output) << "seed " << seed;
   }
-  fs::remove_all(root);
 }
 
 }  // namespace
