@@ -1,15 +1,11 @@
 // End-to-end runs of the built korvane-run over temporary workspaces: standard output, standard
 // error, exit status and the bytes left in Output.
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -24,6 +20,10 @@
 #include "cli/terminal_text.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -49,44 +49,18 @@ const std::string kRussianShortReport = "1. a.txt\n    1 - найдено и з�
 const std::string kBadUsageTail = std::string(kUsageLine) +
                                   "Try 'korvane-run --help' for more information.\n";
 
-std::string Runner() {
-  const char* folder = std::getenv("KORVANE_BIN_DIR");
-  return folder == nullptr ? "" : std::string(folder) + "/korvane-run";
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every "{ws}" of `text` replaced by the workspace folder.
-std::string Expand(std::string text, const std::string& workspace) {
-  for (std::size_t at = text.find("{ws}"); at != std::string::npos; at = text.find("{ws}", at)) {
-    text.replace(at, 4, workspace);
-    at += workspace.size();
-  }
-  return text;
-}
-
 // A temporary workspace: both block lists, Input/a.txt and a stale file in Output.
 class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Runner().empty()) << "KORVANE_BIN_DIR is not set";
-    std::string pattern = (fs::temp_directory_path() / "korvane-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    workspace_ = pattern;
+    ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
     Put("Replacement/ItemsToBeReplaced.txt", kItems);
     Put("Replacement/Replacement.txt", kReplacement);
     Put("Input/a.txt", kInput);
     Put("Output/stale.txt", "left by an earlier run\r\n");
   }
-  void TearDown() override { fs::remove_all(workspace_); }
 
-  void Put(const std::string& path, const std::string& bytes) const {
-    fs::create_directories((workspace_ / path).parent_path());
-    std::ofstream(workspace_ / path, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& path, const std::string& bytes) const { workspace_.Write(path, bytes); }
 
   // Writes each file given bytes and removes each given nullopt.
   void Change(const std::map<std::string, std::optional<std::string>>& changes) const {
@@ -94,37 +68,20 @@ class RunnerTest : public testing::Test {
       if (bytes) {
         Put(path, *bytes);
       } else {
-        fs::remove(workspace_ / path);
+        fs::remove(workspace_.Path(path));
       }
     }
   }
 
   ProcessResult Run(std::vector<std::string> arguments, const ProcessSetup& setup = {}) const {
-    for (std::string& argument : arguments) argument = Expand(argument, workspace_.string());
-    return RunProcess(Runner(), arguments, setup);
+    for (std::string& argument : arguments) argument = Expand(argument, workspace_.Folder());
+    return RunProcess(RunnerPath(), arguments, setup);
   }
 
-  Files OutputFiles() const {
-    Files files;
-    for (const auto& entry : fs::directory_iterator(workspace_ / "Output")) {
-      files[entry.path().filename().string()] = ReadBytes(entry.path());
-    }
-    return files;
-  }
+  Files OutputFiles() const { return workspace_.Output(); }
+  std::vector<std::string> InputListing() const { return workspace_.InputListing(); }
 
-  // The names of Input in the file system's own order, the order of a run.
-  std::vector<std::string> InputListing() const {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir((workspace_ / "Input").c_str());
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(folder);
-    return names;
-  }
-
-  fs::path workspace_;
+  test::Workspace workspace_;
 };
 
 struct RunCase {
@@ -145,18 +102,18 @@ class RunnerCases : public RunnerTest, public testing::WithParamInterface<RunCas
 TEST_P(RunnerCases, Runs) {
   const RunCase& c = GetParam();
   Change(c.changes);
-  const fs::path settings = workspace_ / "Settings.txt";
+  const fs::path settings = workspace_.Path("Settings.txt");
   const bool hadSettings = fs::exists(settings);
-  const std::string settingsBefore = ReadBytes(settings);
+  const std::optional<std::string> settingsBefore = test::ReadBytes(settings);
 
   const ProcessResult result = Run(c.arguments);
   EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.out, Expand(c.out, workspace_.string()));
-  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+  EXPECT_EQ(result.out, Expand(c.out, workspace_.Folder()));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), c.output);
   // The runner reads the settings and never writes them.
   EXPECT_EQ(fs::exists(settings), hadSettings);
-  EXPECT_EQ(ReadBytes(settings), settingsBefore);
+  EXPECT_EQ(test::ReadBytes(settings), settingsBefore);
 }
 
 const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
@@ -304,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "", {}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
-    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // --json cases compare the parsed document with the parsed `out`, so the layout of the text does
 // not matter; parsing also fails on anything that is not one valid UTF-8 JSON document.
@@ -316,8 +273,8 @@ TEST_P(JsonCases, PrintsOneDocument) {
   const ProcessResult result = Run(c.arguments);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(nlohmann::json::parse(result.out),
-            nlohmann::json::parse(Expand(c.out, workspace_.string())));
-  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+            nlohmann::json::parse(Expand(c.out, workspace_.Folder())));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), c.output);
 }
 
@@ -364,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Settings file \"{ws}/Settings.txt\", line 1: 'maybe' is not a valid boolean "
                  "value\n",
                  kUntouched}),
-    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(RunnerTest, NumbersFilesInListingOrder) {
   Put("Input/a.txt", "old two\nold one\n");  // both blocks
@@ -387,13 +344,13 @@ TEST_F(RunnerTest, NumbersFilesInListingOrder) {
 }
 
 TEST_F(RunnerTest, RunErrorKeepsTheLinesOfFinishedFiles) {
-  fs::create_directory(workspace_ / "Input" / "sub");
+  fs::create_directory(workspace_.Path("Input/sub"));
   const bool fileFirst = InputListing()[0] == "a.txt";
   const ProcessResult result = Run({"{ws}"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, fileFirst ? kEnglishFile : "");
   EXPECT_EQ(result.err, Expand("Cannot open file \"{ws}/Input/sub\". Is a directory\n",
-                               workspace_.string()));
+                               workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), fileFirst ? kUpdated : Files{});
 }
 
@@ -431,8 +388,8 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsHelpAndVersion) {
 }
 
 TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
-  const fs::path copy = workspace_ / "korvane-run";
-  fs::copy_file(Runner(), copy);
+  const fs::path copy = workspace_.Path("korvane-run");
+  fs::copy_file(RunnerPath(), copy);
   const ProcessResult result = RunProcess(copy.string(), {});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kEnglishReport);
@@ -445,8 +402,8 @@ TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
 TEST_F(RunnerTest, NoProgressLineInAPipe) {
   for (int i = 0; i < 2000; ++i) Put("Input/f" + std::to_string(i) + ".txt", kInput);
   const ProcessResult plain = Run({"{ws}"});
-  const fs::path fifo = workspace_ / "report.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = workspace_.Path("report.fifo");
+  test::MakeFifo(fifo);
   std::string held;
   std::thread reader([&fifo, &held] {
     const int fd = ::open(fifo.c_str(), O_RDONLY);
@@ -458,7 +415,7 @@ TEST_F(RunnerTest, NoProgressLineInAPipe) {
     ::close(fd);
   });
   ProcessSetup setup;
-  setup.stdoutPath = fifo.string();
+  setup.stdoutPath = fifo;
   const ProcessResult result = Run({"{ws}"}, setup);
   reader.join();
   EXPECT_EQ(result.status, 0);
@@ -529,12 +486,12 @@ TEST_F(RunnerTest, ErrorTextShowsEscapesOnATerminal) {
   terminal.stderrIsTerminal = true;
   const ProcessResult shown = Run({"{ws}"}, terminal);
   EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+  EXPECT_EQ(shown.err, "Settings file \"" + workspace_.Path("Settings.txt") +
                            "\", line 2: '\\x1b]0;pwned\\x07' is not a valid boolean value\n");
 
   const ProcessResult piped = Run({"{ws}"});
   EXPECT_EQ(piped.status, 1);
-  EXPECT_EQ(piped.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+  EXPECT_EQ(piped.err, "Settings file \"" + workspace_.Path("Settings.txt") +
                            "\", line 2: '\x1b]0;pwned\x07' is not a valid boolean value\n");
 }
 
@@ -545,8 +502,8 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
   for (int i = 0; i < 2000; ++i) {
     Put("Input/文件文件文件文件文件文件文件文件" + std::to_string(i) + ".txt", kInput);
   }
-  const fs::path fifo = workspace_ / "report.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = workspace_.Path("report.fifo");
+  test::MakeFifo(fifo);
   std::thread reader([&fifo] {
     const int fd = ::open(fifo.c_str(), O_RDONLY);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -556,7 +513,7 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
     ::close(fd);
   });
   ProcessSetup setup;
-  setup.stdoutPath = fifo.string();
+  setup.stdoutPath = fifo;
   setup.stderrIsTerminal = true;
   setup.terminalColumns = 40;
   const ProcessResult result = Run({"{ws}"}, setup);
