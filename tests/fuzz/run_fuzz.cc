@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "engine/run.h"
-#include "tests/support/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_listener.h"
 
 namespace korvane::fuzz {
 namespace {
@@ -52,9 +53,7 @@ Outcome RunOnce(const fs::path& workspace, Run run) {
     outcome.error = std::string(typeid(error).name()) + ": " + error.what();
   }
   outcome.transcript = listener.Transcript() + listener.Deliveries();
-  for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
-    outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
-  }
+  outcome.output = test::FilesIn(workspace / "Output");
   return outcome;
 }
 
@@ -74,10 +73,10 @@ void WriteWorkspace(const fs::path& root, std::string_view bytes) {
   fs::create_directories(root / "Output");
   fs::create_directories(root / "Replacement");
   const std::vector<std::string_view> pieces = Pieces(bytes);
-  WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", pieces[0]);
-  if (pieces.size() > 1) WriteBytes(root / "Replacement" / "Replacement.txt", pieces[1]);
+  test::WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", pieces[0]);
+  if (pieces.size() > 1) test::WriteBytes(root / "Replacement" / "Replacement.txt", pieces[1]);
   for (std::size_t i = 2; i < pieces.size() && i < 2 + kMostInputFiles; ++i) {
-    WriteBytes(root / "Input" / ("f" + std::to_string(i - 1)), pieces[i]);
+    test::WriteBytes(root / "Input" / ("f" + std::to_string(i - 1)), pieces[i]);
   }
 }
 
