@@ -12,8 +12,7 @@
 #include "engine/run.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/engine/reference/random_workspace.h"
-#include "tests/support/files.h"
-#include "tests/support/recording_listener.h"
+#include "tests/engine/reference/run_outcome.h"
 #include "tests/support/temp_folder.h"
 
 namespace korvane {
@@ -21,25 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  std::string transcript;
-  std::string error;
-  std::map<std::string, std::string> output;
-};
-
-template <typename Run>
-Outcome RunOnce(const fs::path& workspace, Run run) {
-  Outcome outcome;
-  test::RecordingListener listener;
-  try {
-    run(workspace.string(), listener);
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
-  }
-  outcome.transcript = listener.Transcript() + listener.Deliveries();
-  outcome.output = test::FilesIn(workspace / "Output");
-  return outcome;
-}
+using Outcome = test::RunOutcome;
 
 TEST(Differential, RealRunAgreesWithTheLiteralModel) {
   const test::TempFolder temp;
@@ -47,8 +28,8 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     fs::remove_all(root);
     test::RandomWorkspace(seed).WriteTo(root);
-    const Outcome expected = RunOnce(root, reference::RunReplacementLiterally);
-    const Outcome actual = RunOnce(
+    const Outcome expected = test::RecordRun(root, reference::RunReplacementLiterally);
+    const Outcome actual = test::RecordRun(
         root, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
     ASSERT_EQ(expected.transcript, actual.transcript) << "seed " << seed;
     ASSERT_EQ(expected.error, actual.error) << "seed " << seed;
@@ -56,7 +37,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
 
     RunOptions copyAll;
     copyAll.SystemCopyMinimum = 1;
-    const Outcome copied = RunOnce(root, [&copyAll](const std::string& folder, RunListener& listener) {
+    const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
       RunReplacement(folder, listener, copyAll);
     });
     ASSERT_EQ(expected.transcript, copied.transcript) << "seed " << seed;
@@ -71,7 +52,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
       wouldWrite[name] = std::string(bytes);
     };
-    const Outcome dry = RunOnce(root, [&dryRun](const std::string& folder, RunListener& listener) {
+    const Outcome dry = test::RecordRun(root, [&dryRun](const std::string& folder, RunListener& listener) {
       RunReplacement(folder, listener, dryRun);
     });
     ASSERT_EQ(expected.transcript, dry.transcript) << "seed " << seed;
@@ -81,7 +62,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
       ASSERT_EQ(expected.output, wouldWrite) << "seed " << seed;
     }
     // Without anyone taking the bytes, a dry run still writes nothing.
-    const Outcome silent = RunOnce(root, [](const std::string& folder, RunListener& listener) {
+    const Outcome silent = test::RecordRun(root, [](const std::string& folder, RunListener& listener) {
       RunOptions silentDryRun;
       silentDryRun.DryRun = true;
       RunReplacement(folder, listener, silentDryRun);
