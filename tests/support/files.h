@@ -27,7 +27,8 @@ std::vector<std::string> ListingOf(const std::filesystem::path& folder);
 std::vector<std::string> SortedListingOf(const std::filesystem::path& folder);
 
 // What `folder` holds, one level deep: name -> bytes for each file, name + "/" -> "" for each
-// subfolder (a link counts as what it points to is read through it, never as a folder).
+// subfolder, "<unreadable>" for what cannot be read. A link is read through, never taken for a
+// folder.
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder);
 
 }  // namespace korvane::test
