@@ -185,7 +185,8 @@ int CheckWorkspace(const RunnerOptions& options) {
 }  // namespace
 
 int RunnerMain(int argc, char** argv) {
-  // A file-size limit fails the write with "Stream write error" instead of killing the run.
+  // A file-size limit or a closed pipe then fails a write ("Stream write error") instead of
+  // ending the run half-way through Output.
   IgnoreWriteSignals();
   SetFatalPresenter(ReportError);
 
