@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/file_update.h"
+#include "report/utf8.h"
 
 namespace korvane {
 namespace {
@@ -11,30 +12,8 @@ using Json = nlohmann::ordered_json;
 
 // The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does.
 std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
-  auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // no overlong forms
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + length > bytes.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
+  const Utf8Character character = DecodeUtf8(bytes.substr(at));
+  return character.Valid ? static_cast<std::size_t>(character.Length) : 0;
 }
 
 std::string Hex(std::string_view bytes) {

@@ -1,15 +1,9 @@
 #include "cli/progress.h"
 
-#include "cli/terminal_text.h"
 #include <algorithm>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
+#include "cli/terminal.h"
+#include "cli/terminal_text.h"
 
 namespace korvane {
 namespace {
@@ -18,20 +12,6 @@ constexpr int kBarCells = 20;
 constexpr int kNarrowest = 30;  // below this width the bar is left out
 constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawPause = std::chrono::milliseconds(100);
-
-int TerminalWidth(std::FILE* terminal) {
-#ifdef _WIN32
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  const HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(terminal)));
-  if (::GetConsoleScreenBufferInfo(console, &info) && info.srWindow.Right >= info.srWindow.Left) {
-    return info.srWindow.Right - info.srWindow.Left + 1;
-  }
-#else
-  winsize size{};
-  if (::ioctl(::fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-#endif
-  return 80;
-}
 
 }  // namespace
 

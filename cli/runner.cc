@@ -1,6 +1,5 @@
 #include "cli/runner.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,14 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/block_check.h"
 #include "cli/explain.h"
 #include "cli/init_workspace.h"
@@ -26,6 +17,7 @@
 #include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
 #include "cli/stdout_pane.h"
+#include "cli/terminal.h"
 #include "cli/terminal_text.h"
 #include "cli/unified_diff.h"
 #include "cli/warnings.h"
@@ -41,39 +33,6 @@
 
 namespace korvane {
 namespace {
-
-// IsTerminal: `stream` is a terminal that a person watches; on Windows a console, and not the NUL
-// device, which _isatty takes for one too. TakesEscapes: escape sequences written to `stream` take
-// effect; a Windows console prints them as text until it is asked to act on them.
-#ifdef _WIN32
-HANDLE ConsoleOf(std::FILE* stream) {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
-}
-
-bool IsTerminal(std::FILE* stream) {
-  DWORD mode = 0;
-  return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0;
-}
-
-bool TakesEscapes(std::FILE* stream) {
-  DWORD mode = 0;
-  return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0 &&
-         ::SetConsoleMode(ConsoleOf(stream), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-}
-
-// From here on `stream` writes its bytes as they are: a patch must keep each line's own ending,
-// and a text stream on Windows would turn every LF into CR LF.
-void WriteBytesAsTheyAre(std::FILE* stream) {
-  std::fflush(stream);
-  ::_setmode(::_fileno(stream), _O_BINARY);
-}
-#else
-bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
-
-bool TakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
-
-void WriteBytesAsTheyAre(std::FILE*) {}
-#endif
 
 // Report lines come first, then the message, so the two streams read in the order of events
 // when they end up in one place. A message names files and values that may hold anything: on a
@@ -251,13 +210,9 @@ int CheckWorkspace(const RunnerOptions& options) {
 }  // namespace
 
 int RunnerMain(int argc, char** argv) {
-  // A file-size limit then fails the write with "Stream write error" instead of killing the run,
-  // and a closed pipe on standard output does not stop a run half-way through Output. Windows has
-  // neither signal: a write there just fails.
-#ifndef _WIN32
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  // A file-size limit or a closed pipe then fails a write ("Stream write error") instead of
+  // ending the run half-way through Output.
+  IgnoreWriteSignals();
   SetFatalPresenter(ReportError);
 
   RunnerOptions options;

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "cli/terminal.h"
 #include "cli/terminal_text.h"
-
 #include "engine/errors.h"
 #include "engine/platform.h"
 
@@ -12,16 +12,6 @@ namespace {
 
 constexpr const char* kBoldOn = "\x1b[1m";
 constexpr const char* kBoldOff = "\x1b[0m";
-
-// A report can run to millions of lines and only this thread writes the stream, so the lock that
-// every plain fwrite takes is pure cost.
-std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream) {
-#ifdef _WIN32
-  return std::fwrite(bytes, 1, size, stream);  // not every Windows runtime has an unlocked one
-#else
-  return ::fwrite_unlocked(bytes, 1, size, stream);
-#endif
-}
 
 }  // namespace
 

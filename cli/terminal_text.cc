@@ -3,65 +3,22 @@
 #include <cstdio>
 
 #include "cli/unicode_ranges.h"
+#include "report/utf8.h"
 
 namespace korvane {
 namespace {
-
-// One character of the text: a well-formed UTF-8 sequence (Length 1 to 4) or a stray byte,
-// which counts as a character of its own (Valid false, Length 1).
-struct Character {
-  char32_t Code = 0;
-  int Length = 1;
-  bool Valid = false;
-};
-
-// The character at the start of `text`, which is not empty. Overlong forms, surrogates and
-// values past U+10FFFF are not well-formed.
-Character CharacterAt(std::string_view text) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = at(0);
-  if (lead < 0x80) return {lead, 1, true};
-  int length = 0;
-  char32_t code = 0;
-  unsigned char low = 0x80;  // the range the second byte must fall in
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {lead, 1, false};
-  }
-  if (text.size() < static_cast<std::size_t>(length) || at(1) < low || at(1) > high) {
-    return {lead, 1, false};
-  }
-  for (int i = 1; i < length; ++i) {
-    if ((at(i) & 0xC0) != 0x80) return {lead, 1, false};
-    code = (code << 6) | (at(i) & 0x3F);
-  }
-  return {code, length, true};
-}
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
 // Whether the character is written as an escape rather than as itself. A stray byte from 0x80 to
 // 0x9F is a C1 control to a terminal that takes 8-bit codes; the other stray bytes are letters of
 // an 8-bit code page (Windows-1251 names on a Windows console) and go as they are.
-bool NeedsEscape(const Character& c) {
+bool NeedsEscape(const Utf8Character& c) {
   if (!c.Valid) return IsControl(c.Code);
   return IsControl(c.Code) || IsInvisibleFormat(c.Code);
 }
 
-void AppendEscape(std::string& out, const Character& c) {
+void AppendEscape(std::string& out, const Utf8Character& c) {
   char buffer[16];
   if (!c.Valid || c.Code < 0x80) {
     std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c.Code));
@@ -89,7 +46,7 @@ bool IsHexDigits(std::string_view text, std::size_t count) {
 // hex digits, "u" and four, "U" and eight.
 bool ReadsAsEscape(std::string_view rest) {
   if (rest.empty()) return false;
-  if (rest[0] == '\\' || NeedsEscape(CharacterAt(rest))) return true;
+  if (rest[0] == '\\' || NeedsEscape(DecodeUtf8(rest))) return true;
   const std::size_t digits = rest[0] == 'x' ? 2 : rest[0] == 'u' ? 4 : rest[0] == 'U' ? 8 : 0;
   return digits > 0 && IsHexDigits(rest.substr(1), digits);
 }
@@ -103,7 +60,7 @@ bool IsPlain(std::string_view bytes) {
   return true;
 }
 
-int ColumnsOf(const Character& c) {
+int ColumnsOf(const Utf8Character& c) {
   if (!c.Valid) return 1;
   if (IsZeroWidth(c.Code)) return 0;
   return IsWide(c.Code) ? 2 : 1;
@@ -117,7 +74,7 @@ std::string VisibleText(std::string_view bytes) {
   out.reserve(bytes.size() + 16);
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const Character c = CharacterAt(bytes.substr(at));
+    const Utf8Character c = DecodeUtf8(bytes.substr(at));
     if (NeedsEscape(c)) {
       AppendEscape(out, c);
     } else if (c.Code == '\\') {
@@ -133,7 +90,7 @@ std::string VisibleText(std::string_view bytes) {
 int TerminalColumns(std::string_view text) {
   int columns = 0;
   while (!text.empty()) {
-    const Character c = CharacterAt(text);
+    const Utf8Character c = DecodeUtf8(text);
     columns += ColumnsOf(c);
     text.remove_prefix(static_cast<std::size_t>(c.Length));
   }
@@ -144,7 +101,7 @@ std::string_view FirstTerminalColumns(std::string_view text, int columns) {
   std::size_t end = 0;
   int used = 0;
   while (end < text.size()) {
-    const Character c = CharacterAt(text.substr(end));
+    const Utf8Character c = DecodeUtf8(text.substr(end));
     const int width = ColumnsOf(c);
     if (used + width > columns) break;
     used += width;

@@ -27,7 +27,8 @@ function(korvane_library name)
   korvane_warnings(${name})
 endfunction()
 
-# korvane_add_test(NAME SOURCES... LIBS...): a GoogleTest executable registered with CTest.
+# korvane_add_test(NAME SOURCES... LIBS...): a GoogleTest executable, linked with the shared test
+# support, registered with CTest.
 include(GoogleTest)
 
 function(korvane_add_test name)
@@ -35,7 +36,7 @@ function(korvane_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   korvane_warnings(${name})
   if(CMAKE_CROSSCOMPILING)

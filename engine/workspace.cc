@@ -70,8 +70,4 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   }
 }
 
-void CheckOutputFolder(const WorkspacePaths& paths) {
-  CheckOutputFolder(paths, Directory(paths.OutputFolder));
-}
-
 }  // namespace korvane

@@ -30,7 +30,4 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder);
 // passes.
 void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output);
 
-// The same with Output opened from its path.
-void CheckOutputFolder(const WorkspacePaths& paths);
-
 }  // namespace korvane

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "report/utf8.h"
+
 namespace korvane {
 namespace {
 
@@ -23,40 +25,6 @@ char16_t Cp1251Character(unsigned char byte) {
   return kCp1251High[byte - 0x80];
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at the start of `bytes` and its code point, or 0
-// when the first byte starts none (overlong forms, surrogates and values past U+10FFFF included).
-int Utf8Sequence(std::string_view bytes, char32_t& codePoint) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = at(0);
-  int length = 0;
-  unsigned char low = 0x80;  // the range the second byte must fall in
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < static_cast<std::size_t>(length) || at(1) < low || at(1) > high) return 0;
-  for (int i = 1; i < length; ++i) {
-    if (!IsContinuation(at(i))) return 0;
-    codePoint = (codePoint << 6) | (at(i) & 0x3F);
-  }
-  return length;
-}
-
 }  // namespace
 
 void AppendBytesAsUtf16(std::string_view bytes, std::u16string& text) {
@@ -71,14 +39,13 @@ void AppendBytesAsUtf16(std::string_view bytes, std::u16string& text) {
       bytes.remove_prefix(ascii);
       continue;
     }
-    const unsigned char byte = static_cast<unsigned char>(bytes.front());
-    char32_t codePoint = 0;
-    const int length = Utf8Sequence(bytes, codePoint);
-    if (length == 0) {
-      text.push_back(Cp1251Character(byte));
+    const Utf8Character character = DecodeUtf8(bytes);
+    if (!character.Valid) {
+      text.push_back(Cp1251Character(static_cast<unsigned char>(bytes.front())));
       bytes.remove_prefix(1);
       continue;
     }
+    const char32_t codePoint = character.Code;
     if (codePoint >= 0x10000) {
       const char32_t offset = codePoint - 0x10000;
       text.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
@@ -86,7 +53,7 @@ void AppendBytesAsUtf16(std::string_view bytes, std::u16string& text) {
     } else {
       text.push_back(static_cast<char16_t>(codePoint));
     }
-    bytes.remove_prefix(static_cast<std::size_t>(length));
+    bytes.remove_prefix(static_cast<std::size_t>(character.Length));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "win32/design.h"
 #include "win32/wide_text.h"
+#include "win32/window_owner.h"
 #include "window/captions.h"
 #include "window/window_fit.h"
 
@@ -55,6 +56,25 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// A window class of ours with the arrow cursor and the face colour behind its children.
+WNDCLASSEXW FaceColouredClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = instance;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.lpszClassName = name;
+  return type;
+}
+
+// The program's icon at the size the system metrics name.
+HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
+  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                       GetSystemMetrics(widthMetric),
+                                       GetSystemMetrics(heightMetric), 0));
+}
+
 MainWindow* WindowOf(HWND window) {
   return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
@@ -62,27 +82,11 @@ MainWindow* WindowOf(HWND window) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*this, boxes) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = &MainWindow::Procedure;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  type.lpszClassName = kWindowClass;
-  type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), 0));
-  type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
-                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
-  RegisterClassExW(&type);
-  WNDCLASSEXW panel{};
-  panel.cbSize = sizeof panel;
-  panel.lpfnWndProc = &MainWindow::PanelProcedure;
-  panel.hInstance = instance;
-  panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  panel.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  panel.lpszClassName = kPanelClass;
+  WNDCLASSEXW main = FaceColouredClass(instance, kWindowClass, &MainWindow::Procedure);
+  main.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);
+  main.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
+  RegisterClassExW(&main);
+  const WNDCLASSEXW panel = FaceColouredClass(instance, kPanelClass, &MainWindow::PanelProcedure);
   RegisterClassExW(&panel);
   PaneControl::Register(instance);
 
@@ -345,17 +349,16 @@ void MainWindow::OnCommand(int id, int code) {
   switch (id) {
     case IDOK:
     case kRunId:
-      if (code == BN_CLICKED) behaviour_.RunClicked();
-      if (code == BN_SETFOCUS || code == BN_KILLFOCUS) MarkDefaultButton(GetFocus());
-      break;
     case kHelpId:
     case kCloseId:
       if (code == BN_SETFOCUS || code == BN_KILLFOCUS) MarkDefaultButton(GetFocus());
       if (code != BN_CLICKED) break;
       if (id == kHelpId) {
         behaviour_.HelpClicked();
-      } else {
+      } else if (id == kCloseId) {
         PostMessageW(fKorvane_, WM_CLOSE, 0, 0);
+      } else {
+        behaviour_.RunClicked();  // Enter that no button took comes as IDOK
       }
       break;
     case kDetailsId:
@@ -382,13 +385,8 @@ void MainWindow::OnCommand(int id, int code) {
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<MainWindow*>(created->lpCreateParams);
-    self->fKorvane_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  MainWindow* self = WindowOf(window);
+  MainWindow* self = OwnerOf<MainWindow>(window, message, lParam);
+  if (message == WM_NCCREATE && self != nullptr) self->fKorvane_ = window;
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (self != nullptr) self->fKorvane_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "pane/drawn_runs.h"
 #include "win32/design.h"
+#include "win32/window_owner.h"
 
 namespace korvane {
 namespace {
@@ -435,13 +436,8 @@ void PaneControl::ShowContextMenu(int x, int y) {
 }
 
 LRESULT CALLBACK PaneControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* pane = static_cast<PaneControl*>(created->lpCreateParams);
-    pane->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-  }
-  auto* pane = reinterpret_cast<PaneControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* pane = OwnerOf<PaneControl>(window, message, lParam);
+  if (message == WM_NCCREATE && pane != nullptr) pane->window_ = window;
   if (pane == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return pane->Handle(message, wParam, lParam);
 }

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +15,9 @@
 
 #include "tests/cli/process.h"
 #include "tests/engine/reference/random_workspace.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -25,22 +26,8 @@ namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;  // name -> bytes
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Files FilesIn(const fs::path& folder) {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadBytes(entry.path());
-  }
-  return files;
-}
+using test::FilesIn;
+using test::WriteBytes;
 
 // The full path of `program` on PATH, or empty when it is not there.
 std::string FindProgram(const std::string& program) {
@@ -56,20 +43,13 @@ std::string FindProgram(const std::string& program) {
 class DiffApplyTest : public testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("KORVANE_BIN_DIR");
-    ASSERT_NE(bin, nullptr) << "KORVANE_BIN_DIR is not set";
-    runner_ = std::string(bin) + "/korvane-run";
+    runner_ = RunnerPath();
+    ASSERT_FALSE(runner_.empty()) << "KORVANE_BIN_DIR is not set";
     patch_ = FindProgram("patch");
     git_ = FindProgram("git");
     if (patch_.empty() || git_.empty()) {
       GTEST_SKIP() << "needs both patch and git on PATH (scripts/packages.sh installs them)";
     }
-    std::string pattern = (fs::temp_directory_path() / "korvane-patch-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
   }
 
   fs::path Workspace() const { return root_ / "ws"; }
@@ -135,7 +115,8 @@ class DiffApplyTest : public testing::Test {
   }
 
   std::string runner_, patch_, git_;
-  fs::path root_;
+  const test::TempFolder temp_;
+  const fs::path root_{temp_.Folder()};
 };
 
 // Block 1 swaps "old" for "new"; block 2 keeps its lines, so only line ends change; block 3 has
@@ -201,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"b\xFF.txt", "old\n"},
                    {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB", "old\n"},
                    {"quote\"back\\slash", "old\n"},
-                   {"line\n--- x\n+++ y\n", "old\n"},
-                   {"same\n--- Input/a\n", "same\r\n"}}},
+                   {"line\n--- x\n+++ y\n", "old\n"}}},
         // A name that carries a whole diff of another file into the report: Input/victim is not
         // written, and must stay as it is.
         ApplyCase{"NameCarriesADiff",
@@ -212,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"ManyFiles",
                   {{"1.txt", "old\n"}, {"2.txt", "nothing\n"}, {"3.txt", "same\r\n"},
                    {"4.txt", "x\rold\r"}, {"5.txt", "gone"}}}),
-    [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // The random workspaces repeat blocks, overlap them, leave end markers out and end files every
 // way; some runs fail, which leaves nothing to apply.

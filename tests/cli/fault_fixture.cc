@@ -1,48 +1,17 @@
 #include "tests/cli/fault_fixture.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <stdexcept>
 #include <system_error>
+
+#include "tests/support/files.h"
 
 namespace korvane {
 
 namespace fs = std::filesystem;
-
-std::string RunnerPath() {
-  const char* folder = std::getenv("KORVANE_BIN_DIR");
-  return folder == nullptr ? "" : std::string(folder) + "/korvane-run";
-}
-
-TempFolder::TempFolder(const fs::path& base) {
-  std::string pattern =
-      ((base.empty() ? fs::temp_directory_path() : base) / "korvane-fault-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-  }
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  // A folder left without write permission would keep its entries from being removed.
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(path_, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_directory(error) && !it->is_symlink(error)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-  }
-  fs::remove_all(path_, error);
-}
 
 fs::path RoomInMemory(std::uintmax_t bytes) {
   const fs::path shared = "/dev/shm";
@@ -50,54 +19,6 @@ fs::path RoomInMemory(std::uintmax_t bytes) {
   const fs::space_info space = fs::space(shared, error);
   if (error || space.available < bytes || ::access(shared.c_str(), W_OK) != 0) return {};
   return shared;
-}
-
-void PutFile(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("open " + path.string() + ": " + std::strerror(errno));
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ::close(fd);
-      throw std::runtime_error("write " + path.string() + ": " + std::strerror(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  ::close(fd);
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::string bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    for (ssize_t got; filled < bytes.size(); filled += static_cast<std::size_t>(got)) {
-      got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-      if (got < 0 && errno == EINTR)
-        got = 0;
-      else if (got <= 0)
-        break;
-    }
-    bytes.resize(filled);
-  }
-  ::close(fd);
-  return bytes;
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  return names;
 }
 
 namespace {
@@ -129,7 +50,7 @@ EntryState StateOf(const fs::path& path, const struct stat& info) {
   if (S_ISREG(info.st_mode)) {
     entry.kind = EntryState::Kind::File;
     entry.readOnly = (info.st_mode & 0222) == 0;
-    entry.bytes = ReadBytes(path);
+    entry.bytes = test::ReadBytes(path).value_or("");
   } else if (S_ISDIR(info.st_mode)) {
     entry.kind = EntryState::Kind::Folder;
   } else if (S_ISLNK(info.st_mode)) {
@@ -144,7 +65,7 @@ EntryState StateOf(const fs::path& path, const struct stat& info) {
 }
 
 void Walk(const fs::path& folder, const std::string& prefix, Snapshot& snapshot) {
-  for (const std::string& name : Listing(folder)) {
+  for (const std::string& name : test::ListingOf(folder)) {
     const fs::path path = folder / name;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) continue;  // gone between listing and looking
@@ -242,14 +163,6 @@ std::string Differences(const Snapshot& expected, const Snapshot& actual, std::s
     if (expected.count(key) == 0) add("added \"" + Escaped(key) + "\": " + Describe(entry));
   }
   if (lines > limit) text += "... and " + std::to_string(lines - limit) + " more\n";
-  return text;
-}
-
-std::string Expand(std::string text, const std::string& workspace) {
-  for (std::size_t at = text.find("{ws}"); at != std::string::npos; at = text.find("{ws}", at)) {
-    text.replace(at, 4, workspace);
-    at += workspace.size();
-  }
   return text;
 }
 

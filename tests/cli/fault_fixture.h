@@ -1,6 +1,6 @@
-// Temporary workspaces for the fault tests of korvane-run, and snapshots of folder trees that
-// show entry by entry what a run changed. A snapshot owns copies of the bytes it saw; the
-// folders it describes belong to the test.
+// Snapshots of folder trees for the fault tests of korvane-run, which show entry by entry what a
+// run changed. A snapshot owns copies of the bytes it saw; the folders it describes belong to the
+// test.
 #pragma once
 
 #include <cstdint>
@@ -13,38 +13,10 @@
 
 namespace korvane {
 
-// The built korvane-run, found through KORVANE_BIN_DIR; empty when that is not set.
-std::string RunnerPath();
-
-// A new empty folder in `base` (the temporary folder when empty), removed with everything in it
-// when this object ends, read-only files and folders without write permission included.
-class TempFolder {
- public:
-  explicit TempFolder(const std::filesystem::path& base = {});
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A folder on a memory file system with at least `bytes` free, or an empty path when there is
 // none. On a disk mounted with online discard, deleting 100,000 small files whose blocks were
 // already written back takes minutes; a case about the number of files need not measure that.
 std::filesystem::path RoomInMemory(std::uintmax_t bytes);
-
-// Writes `bytes` to `path`, creating the folders on the way; throws when that fails, since a
-// fixture that is not what it claims makes every later check meaningless.
-void PutFile(const std::filesystem::path& path, std::string_view bytes);
-
-// Every byte of the regular file at `path` as it was when opened; "" when it can't be read.
-std::string ReadBytes(const std::filesystem::path& path);
-
-// The names in `folder` in the file system's own order, which is the order of a run.
-std::vector<std::string> Listing(const std::filesystem::path& folder);
 
 // One entry of a tree as a snapshot sees it. Links are recorded, never followed.
 struct EntryState {
@@ -79,8 +51,5 @@ Snapshot Outside(const Snapshot& snapshot, const std::string& name);
 // One line per difference ("added", "removed" or "changed" with the path and both descriptions),
 // at most `limit` lines; "" when the two are equal.
 std::string Differences(const Snapshot& expected, const Snapshot& actual, std::size_t limit = 20);
-
-// `text` with every "{ws}" replaced by `workspace`.
-std::string Expand(std::string text, const std::string& workspace);
 
 }  // namespace korvane

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +24,10 @@
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -117,7 +119,7 @@ class Workspace {
   fs::path operator/(const std::string& path) const { return folder_ / path; }
 
   void Put(const std::string& path, std::string_view bytes) const {
-    PutFile(folder_ / path, bytes);
+    test::WriteBytes(folder_ / path, bytes);
   }
 
   void Remove(const std::string& path) const { fs::remove_all(folder_ / path); }
@@ -131,7 +133,7 @@ class Workspace {
 
   void MakeLink(const std::string& path, const std::string& target) const {
     Remove(path);
-    fs::create_symlink(target, folder_ / path);
+    test::MakeLink(target, (folder_ / path).string());
   }
 
   void MakeReadOnly(const std::string& path) const {
@@ -139,26 +141,9 @@ class Workspace {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
 
-  void MakeFifo(const std::string& path) const {
-    if (::mkfifo((folder_ / path).c_str(), 0644) != 0) {
-      throw std::runtime_error("mkfifo: " + std::string(std::strerror(errno)));
-    }
-  }
+  void MakeFifo(const std::string& path) const { test::MakeFifo((folder_ / path).string()); }
 
-  // A bound socket leaves its file behind when it is closed.
-  void MakeSocket(const std::string& path) const {
-    const std::string where = (folder_ / path).string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (where.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long");
-    std::memcpy(address.sun_path, where.c_str(), where.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!bound) throw std::runtime_error("socket: " + std::string(std::strerror(error)));
-  }
+  void MakeSocket(const std::string& path) const { test::MakeSocket((folder_ / path).string()); }
 
  private:
   fs::path folder_;
@@ -198,10 +183,10 @@ class FaultCases : public testing::TestWithParam<FaultCase> {};
 TEST_P(FaultCases, NothingOutsideOutputChanges) {
   const FaultCase& c = GetParam();
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp(c.inMemory ? RoomInMemory(std::uintmax_t{2} << 30) : fs::path());
-  const Workspace workspace(temp.Path());
+  const test::TempFolder temp(c.inMemory ? RoomInMemory(std::uintmax_t{2} << 30) : fs::path());
+  const Workspace workspace(temp.Folder());
   c.apply(workspace);
-  const std::vector<std::string> inputOrder = Listing(workspace / "Input");
+  const std::vector<std::string> inputOrder = test::ListingOf(workspace / "Input");
   const Snapshot before = TakeSnapshot(workspace.Folder());
 
   ProcessSetup setup;
@@ -349,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           kSmallFiles / 10 + 1, 2 * (kSmallFiles + 1)),
                   .output = EveryTenthSmallFileUpdated(),
                   .inMemory = true}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Output, FaultCases,
@@ -390,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .status = 1,
                   .err = "Cannot create file \"{ws}/Output/a.txt\". No such file or directory\n",
                   .output = kOutputMissing}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // Both block list files are read after the emptying and before the first input file.
 FaultCase CannotOpenBlockList(std::string caseName, const std::string& path,
@@ -479,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                   .totals = EnglishTotals(1, 1, 1, 2 + kManyBlocks + 50000),
                   .output = kOutputUpdated}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // The runner reads Settings.txt before it touches Output, and never writes it.
 INSTANTIATE_TEST_SUITE_P(
@@ -535,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                               .totals = RussianTotals(1, 1, 1, 2),
                               .output = kOutputUpdated}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // RLIMIT_FSIZE of 1.5 MB in the runner's process: a.txt's output fits, and the limit falls in
 // the middle of b.txt's output of over 3 MB.
@@ -555,9 +540,7 @@ FaultCase FullDiskMidOutputFile() {
 }
 
 INSTANTIATE_TEST_SUITE_P(FullDisk, FaultCases, testing::Values(FullDiskMidOutputFile()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                           return info.param.name;
-                         });
+                         test::CaseName());
 
 // SaveSettings, the window's writer of Settings.txt, failing in a child process so the file-size
 // limit and the ignored SIGXFSZ stay there. The old settings must survive whole, beside no
@@ -612,14 +595,14 @@ std::string SaveInChild(const std::string& path, rlim_t fileSizeLimit) {
 
 TEST_P(SaveSettingsFaults, OldSettingsSurvive) {
   const SaveCase& c = GetParam();
-  const TempFolder temp;
-  const fs::path settings = temp.Path() / "Settings.txt";
-  PutFile(settings, "lang=EN\r\ndetails=-1\r\n");
+  const test::TempFolder temp;
+  const fs::path settings = temp.Path("Settings.txt");
+  test::WriteBytes(settings, "lang=EN\r\ndetails=-1\r\n");
   c.apply(settings);
-  const Snapshot before = TakeSnapshot(temp.Path());
+  const Snapshot before = TakeSnapshot(temp.Folder());
 
-  EXPECT_EQ(SaveInChild(settings.string(), c.fileSizeLimit), Expand(c.error, temp.Path().string()));
-  EXPECT_EQ(Differences(before, TakeSnapshot(temp.Path())), "");
+  EXPECT_EQ(SaveInChild(settings.string(), c.fileSizeLimit), Expand(c.error, temp.Folder()));
+  EXPECT_EQ(Differences(before, TakeSnapshot(temp.Folder())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -635,10 +618,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FolderInItsPlace",
                  [](const fs::path& settings) {
                    fs::remove(settings);
-                   PutFile(settings / "inner.txt", "lang=EN\r\n");
+                   test::WriteBytes(settings / "inner.txt", "lang=EN\r\n");
                  },
                  RLIM_INFINITY, "Cannot create file \"{ws}/Settings.txt\". Is a directory"}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace korvane

@@ -10,6 +10,8 @@
 #include "engine/block_list.h"
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -20,8 +22,8 @@ const std::string kNextSteps = "\nNext steps:\n";
 
 TEST(InitWorkspace, LaysOutAnEmptyFolderThatThenRunsItsOwnExample) {
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
-  const fs::path dir = temp.Path() / "new ws";  // not there yet, and a blank in its name
+  const test::TempFolder temp;
+  const fs::path dir = temp.Path("new ws");  // not there yet, and a blank in its name
   const ProcessResult result = RunProcess(RunnerPath(), {"--init", dir.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
@@ -36,10 +38,10 @@ TEST(InitWorkspace, LaysOutAnEmptyFolderThatThenRunsItsOwnExample) {
       << "the next steps quote a path with a blank for the shell";
 
   // The example is a working block: an input holding its lines comes out replaced.
-  PutFile(dir / "Input/a.txt", "before\nan old line to find\nand the line that follows it\nafter\n");
+  test::WriteBytes(dir / "Input/a.txt", "before\nan old line to find\nand the line that follows it\nafter\n");
   const ProcessResult run = RunProcess(RunnerPath(), {"--details", "off", dir.string()});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadBytes(dir / "Output/a.txt"),
+  EXPECT_EQ(test::ReadBytes(dir / "Output/a.txt"),
             "before\r\nthe new line that takes their place\r\nafter\r\n");
   const ProcessResult check = RunProcess(RunnerPath(), {"--check", dir.string()});
   EXPECT_EQ(check.out, "No findings\n");
@@ -48,11 +50,11 @@ TEST(InitWorkspace, LaysOutAnEmptyFolderThatThenRunsItsOwnExample) {
 // What is there stays exactly as it was, files and folders alike; only the missing parts come.
 TEST(InitWorkspace, LeavesEveryPartThatExists) {
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
-  const fs::path dir = temp.Path();
-  PutFile(dir / "Input/mine.txt", "my input\n");
-  PutFile(dir / "Output/old.txt", "an earlier run's output\r\n");
-  PutFile(dir / "Replacement/ItemsToBeReplaced.txt", "UPDATE_BEGIN_7\r\nmine\r\nUPDATE_END_7\r\n");
+  const test::TempFolder temp;
+  const fs::path dir = temp.Folder();
+  test::WriteBytes(dir / "Input/mine.txt", "my input\n");
+  test::WriteBytes(dir / "Output/old.txt", "an earlier run's output\r\n");
+  test::WriteBytes(dir / "Replacement/ItemsToBeReplaced.txt", "UPDATE_BEGIN_7\r\nmine\r\nUPDATE_END_7\r\n");
   const Snapshot before = TakeSnapshot(dir);
 
   const ProcessResult result = RunProcess(RunnerPath(), {"--init", dir.string()});
@@ -74,33 +76,33 @@ TEST(InitWorkspace, LeavesEveryPartThatExists) {
 // Without DIR the workspace is the runner's own folder, as for a run.
 TEST(InitWorkspace, DefaultsToTheRunnersFolder) {
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
-  const fs::path copy = temp.Path() / "korvane-run";
+  const test::TempFolder temp;
+  const fs::path copy = temp.Path("korvane-run");
   fs::copy_file(RunnerPath(), copy);
   const ProcessResult result = RunProcess(copy.string(), {"--init"});
   EXPECT_EQ(result.status, 0);
   for (const char* part : {"Input", "Output", "Replacement"}) {
-    EXPECT_TRUE(fs::is_directory(temp.Path() / part)) << part;
+    EXPECT_TRUE(fs::is_directory(temp.Path(part))) << part;
   }
   BlockList items;
-  EXPECT_EQ(LoadBlockList((temp.Path() / "Replacement/ItemsToBeReplaced.txt").string(), items), 1);
+  EXPECT_EQ(LoadBlockList(temp.Path("Replacement/ItemsToBeReplaced.txt"), items), 1);
 }
 
 // A part that cannot be made fails the command, and the other parts are still laid.
 TEST(InitWorkspace, FailsWhenAPartCannotBeMade) {
-  const TempFolder temp;
-  PutFile(temp.Path() / "Replacement", "a file where the folder should be\n");
+  const test::TempFolder temp;
+  test::WriteBytes(temp.Path("Replacement"), "a file where the folder should be\n");
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
-  EXPECT_EQ(LayOutWorkspace(temp.Path().string(), out, err), 1);
+  EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 1);
   std::rewind(err);
   char message[512] = {};
   ASSERT_NE(std::fgets(message, sizeof message, err), nullptr);
   EXPECT_EQ(std::string(message), "Cannot create file \"" +
-                                      (temp.Path() / "Replacement/ItemsToBeReplaced.txt").string() +
+                                      temp.Path("Replacement/ItemsToBeReplaced.txt") +
                                       "\". Not a directory\n");
-  EXPECT_TRUE(fs::is_directory(temp.Path() / "Input"));
+  EXPECT_TRUE(fs::is_directory(temp.Path("Input")));
   std::fclose(out);
   std::fclose(err);
 }

@@ -19,6 +19,8 @@
 #include "engine/file_io.h"
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -87,16 +89,16 @@ std::string CheckOutput(const Snapshot& output, const Snapshot& complete, int& p
 
 TEST(KilledRun, OutputHoldsOnlyWholeFiles) {
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
-  const fs::path workspace = temp.Path();
-  PutFile(
+  const test::TempFolder temp;
+  const fs::path workspace = temp.Folder();
+  test::WriteBytes(
       workspace / "Replacement/ItemsToBeReplaced.txt",
       "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n");
-  PutFile(workspace / "Replacement/Replacement.txt",
+  test::WriteBytes(workspace / "Replacement/Replacement.txt",
           "UPDATE_BEGIN_1\r\nnew one\r\nand "
           "more\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nUPDATE_END_2\r\n");
   for (int file = 0; file < kFiles; ++file) {
-    PutFile(workspace / "Input" / ("in " + std::to_string(file) + ".txt"), InputText(file));
+    test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"), InputText(file));
   }
   fs::create_directory(workspace / "Output");
   // Snapshots of each folder on its own, so no bytes are copied to tell them apart.

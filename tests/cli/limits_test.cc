@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -16,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void LaySampleWorkspace(const fs::path& workspace) {
-  PutFile(workspace / "Replacement/ItemsToBeReplaced.txt", test::kItems);
-  PutFile(workspace / "Replacement/Replacement.txt", test::kReplacement);
-  PutFile(workspace / "Input/a.txt", test::kInput);
+  test::WriteBytes(workspace / "Replacement/ItemsToBeReplaced.txt", test::kItems);
+  test::WriteBytes(workspace / "Replacement/Replacement.txt", test::kReplacement);
+  test::WriteBytes(workspace / "Input/a.txt", test::kInput);
   fs::create_directories(workspace / "Output");
 }
 
@@ -26,11 +27,11 @@ void LaySampleWorkspace(const fs::path& workspace) {
 // inside the open Output folder may count, never the whole path of the temporary file.
 TEST(Limits, OutputPathNearTheSystemLimit) {
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
+  const test::TempFolder temp;
   // Every path the run opens stays below the 4,096 bytes of PATH_MAX, the longest of them
   // (Replacement/ItemsToBeReplaced.txt) at 4,092; "Output/" plus a temporary name would not.
   constexpr std::size_t kWorkspaceLength = 4058;
-  std::string workspace = temp.Path().string();
+  std::string workspace = temp.Folder();
   while (workspace.size() + 201 < kWorkspaceLength) workspace += "/" + std::string(200, 'd');
   workspace += "/" + std::string(kWorkspaceLength - workspace.size() - 1, 'w');
   ASSERT_EQ(workspace.size(), kWorkspaceLength);
@@ -39,7 +40,7 @@ TEST(Limits, OutputPathNearTheSystemLimit) {
   const ProcessResult result = RunProcess(RunnerPath(), {"--details", "off", workspace});
   EXPECT_EQ(result.err, "1 file written to " + workspace + "/Output\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(ReadBytes(fs::path(workspace) / "Output/a.txt"), test::kOutput);
+  EXPECT_EQ(test::ReadBytes(fs::path(workspace) / "Output/a.txt"), test::kOutput);
 }
 
 // A file of 2 GiB (sparse, so it costs no disk) against 1 GiB of address space: the run cannot
@@ -50,11 +51,11 @@ TEST(Limits, InputLargerThanTheMemoryNamesTheFile) {
                   "sets, so the runner could not even start under it";
 #endif
   ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-  const TempFolder temp;
-  const fs::path workspace = temp.Path() / "ws";
+  const test::TempFolder temp;
+  const fs::path workspace = temp.Path("ws");
   LaySampleWorkspace(workspace);
   fs::remove(workspace / "Input/a.txt");
-  PutFile(workspace / "Input/big.txt", "");
+  test::WriteBytes(workspace / "Input/big.txt", "");
   fs::resize_file(workspace / "Input/big.txt", std::uintmax_t{2} << 30);
 
   ProcessSetup setup;

@@ -10,6 +10,9 @@
 
 #include "tests/cli/fault_fixture.h"
 #include "tests/cli/process.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -22,18 +25,18 @@ class GuardTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
-    PutFile(Root() / "beside.txt", "beside the workspace\n");
-    PutFile(Root() / "w/stale.txt", "stale\r\n");
-    PutFile(Workspace() / "Replacement/ItemsToBeReplaced.txt",
+    test::WriteBytes(Root() / "beside.txt", "beside the workspace\n");
+    test::WriteBytes(Root() / "w/stale.txt", "stale\r\n");
+    test::WriteBytes(Workspace() / "Replacement/ItemsToBeReplaced.txt",
             "UPDATE_BEGIN_1\r\nold\r\nUPDATE_END_1\r\n");
-    PutFile(Workspace() / "Replacement/Replacement.txt",
+    test::WriteBytes(Workspace() / "Replacement/Replacement.txt",
             "UPDATE_BEGIN_1\r\nnew\r\nUPDATE_END_1\r\n");
-    PutFile(Workspace() / "Input/a.txt", "old\n");
-    PutFile(Workspace() / "Input/b.txt", "other\n");
-    PutFile(Workspace() / "Settings.txt", "lang=EN\r\ndetails=-1\r\n");
+    test::WriteBytes(Workspace() / "Input/a.txt", "old\n");
+    test::WriteBytes(Workspace() / "Input/b.txt", "other\n");
+    test::WriteBytes(Workspace() / "Settings.txt", "lang=EN\r\ndetails=-1\r\n");
   }
 
-  const fs::path& Root() const { return temp_.Path(); }
+  fs::path Root() const { return temp_.Folder(); }
   fs::path Workspace() const { return Root() / "ws"; }
 
   // Renames each entry first, then makes each link; paths below the root, targets as given.
@@ -51,7 +54,7 @@ class GuardTest : public testing::Test {
   }
 
  private:
-  TempFolder temp_;
+  test::TempFolder temp_;
 };
 
 struct GuardCase {
@@ -68,8 +71,8 @@ class GuardRefuses : public GuardTest, public testing::WithParamInterface<GuardC
 
 TEST_P(GuardRefuses, DeletesNothing) {
   const GuardCase& c = GetParam();
-  PutFile(Workspace() / "Input/sub/deep.txt", "old\n");
-  PutFile(Workspace() / "Replacement/old/older/kept.txt", "UPDATE_BEGIN_1\r\n");
+  test::WriteBytes(Workspace() / "Input/sub/deep.txt", "old\n");
+  test::WriteBytes(Workspace() / "Replacement/old/older/kept.txt", "UPDATE_BEGIN_1\r\n");
   MakeLinks(c.links, c.renames);
   const Snapshot before = TakeSnapshot(Root());
 
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"ws/Input", "Output"}},
                   "{ws}/Input",
                   {{"ws/Input", "ws/Output"}}}),
-    [](const testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // Output reached through a link to a folder inside Input or Replacement: emptying it would delete
 // the user's files there, and writing it would mix outputs into Replacement.
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{ws}/Replacement",
                   {},
                   "is inside"}),
-    [](const testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // Folders that are the same folder under another path, made with bind mounts in a mount namespace
 // of the runner's own: no path string shows the likeness, only the folders' identities do.
@@ -156,7 +159,7 @@ TEST_P(GuardRefusesMounts, DeletesNothing) {
     GTEST_SKIP() << "this machine gives no mount namespace to the tests (unshare -m fails), so "
                     "folders reached through bind mounts cannot be built here";
   }
-  PutFile(Workspace() / "Input/sub/deep.txt", "old\n");
+  test::WriteBytes(Workspace() / "Input/sub/deep.txt", "old\n");
   fs::create_directories(Workspace() / "Output");
   fs::create_directories(Root() / "alias");
   for (const auto& [path, target] : c.links) {
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "{ws}/Input",
                   "is inside"}),
-    [](const testing::TestParamInfo<MountCase>& info) { return info.param.name; });
+    test::CaseName());
 
 struct PassCase {
   std::string name;
@@ -205,7 +208,7 @@ class GuardPasses : public GuardTest, public testing::WithParamInterface<PassCas
 
 TEST_P(GuardPasses, EmptiesAndWritesOutput) {
   const PassCase& c = GetParam();
-  if (c.links.empty()) PutFile(Workspace() / "Output/stale.txt", "stale\r\n");
+  if (c.links.empty()) test::WriteBytes(Workspace() / "Output/stale.txt", "stale\r\n");
   MakeLinks(c.links);
   const Snapshot before = TakeSnapshot(Root());
 
@@ -224,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PassCase{"RealFolder", {}, "ws/Output"},
                     // "w" begins the name "ws" but holds none of it.
                     PassCase{"LinkToAFolderBeside", {{"ws/Output", "../w"}}, "w"}),
-    [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace korvane

@@ -158,4 +158,17 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::string RunnerPath() {
+  const char* folder = std::getenv("KORVANE_BIN_DIR");
+  return folder == nullptr ? "" : std::string(folder) + "/korvane-run";
+}
+
+std::string Expand(std::string text, const std::string& workspace) {
+  for (std::size_t at = text.find("{ws}"); at != std::string::npos; at = text.find("{ws}", at)) {
+    text.replace(at, 4, workspace);
+    at += workspace.size();
+  }
+  return text;
+}
+
 }  // namespace korvane

@@ -34,4 +34,10 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessSetup& setup = {});
 
+// The built korvane-run, found through KORVANE_BIN_DIR; empty when that is not set.
+std::string RunnerPath();
+
+// `text` with every "{ws}" replaced by `workspace`, for expected output that names the workspace.
+std::string Expand(std::string text, const std::string& workspace);
+
 }  // namespace korvane

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/recording_listener.h"
+#include "tests/support/recording_listener.h"
 
 namespace korvane {
 namespace {

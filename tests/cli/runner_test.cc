@@ -1,8 +1,6 @@
 // End-to-end runs of the built korvane-run over temporary workspaces: standard output, standard
 // error, exit status and the bytes left in Output.
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +23,10 @@
 #include "cli/terminal_text.h"
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -50,44 +52,18 @@ const std::string kRussianShortReport = "1. a.txt\n    1 - найдено и з�
 const std::string kBadUsageTail = std::string(kUsageLine) +
                                   "Try 'korvane-run --help' for more information.\n";
 
-std::string Runner() {
-  const char* folder = std::getenv("KORVANE_BIN_DIR");
-  return folder == nullptr ? "" : std::string(folder) + "/korvane-run";
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every "{ws}" of `text` replaced by the workspace folder.
-std::string Expand(std::string text, const std::string& workspace) {
-  for (std::size_t at = text.find("{ws}"); at != std::string::npos; at = text.find("{ws}", at)) {
-    text.replace(at, 4, workspace);
-    at += workspace.size();
-  }
-  return text;
-}
-
 // A temporary workspace: both block lists, Input/a.txt and a stale file in Output.
 class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Runner().empty()) << "KORVANE_BIN_DIR is not set";
-    std::string pattern = (fs::temp_directory_path() / "korvane-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    workspace_ = pattern;
+    ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
     Put("Replacement/ItemsToBeReplaced.txt", kItems);
     Put("Replacement/Replacement.txt", kReplacement);
     Put("Input/a.txt", kInput);
     Put("Output/stale.txt", "left by an earlier run\r\n");
   }
-  void TearDown() override { fs::remove_all(workspace_); }
 
-  void Put(const std::string& path, const std::string& bytes) const {
-    fs::create_directories((workspace_ / path).parent_path());
-    std::ofstream(workspace_ / path, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& path, const std::string& bytes) const { workspace_.Write(path, bytes); }
 
   // Writes each file given bytes and removes each given nullopt.
   void Change(const std::map<std::string, std::optional<std::string>>& changes) const {
@@ -95,37 +71,20 @@ class RunnerTest : public testing::Test {
       if (bytes) {
         Put(path, *bytes);
       } else {
-        fs::remove(workspace_ / path);
+        fs::remove(workspace_.Path(path));
       }
     }
   }
 
   ProcessResult Run(std::vector<std::string> arguments, const ProcessSetup& setup = {}) const {
-    for (std::string& argument : arguments) argument = Expand(argument, workspace_.string());
-    return RunProcess(Runner(), arguments, setup);
+    for (std::string& argument : arguments) argument = Expand(argument, workspace_.Folder());
+    return RunProcess(RunnerPath(), arguments, setup);
   }
 
-  Files OutputFiles() const {
-    Files files;
-    for (const auto& entry : fs::directory_iterator(workspace_ / "Output")) {
-      files[entry.path().filename().string()] = ReadBytes(entry.path());
-    }
-    return files;
-  }
+  Files OutputFiles() const { return workspace_.Output(); }
+  std::vector<std::string> InputListing() const { return workspace_.InputListing(); }
 
-  // The names of Input in the file system's own order, the order of a run.
-  std::vector<std::string> InputListing() const {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir((workspace_ / "Input").c_str());
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(folder);
-    return names;
-  }
-
-  fs::path workspace_;
+  test::Workspace workspace_;
 };
 
 struct RunCase {
@@ -146,18 +105,18 @@ class RunnerCases : public RunnerTest, public testing::WithParamInterface<RunCas
 TEST_P(RunnerCases, Runs) {
   const RunCase& c = GetParam();
   Change(c.changes);
-  const fs::path settings = workspace_ / "Settings.txt";
+  const fs::path settings = workspace_.Path("Settings.txt");
   const bool hadSettings = fs::exists(settings);
-  const std::string settingsBefore = ReadBytes(settings);
+  const std::optional<std::string> settingsBefore = test::ReadBytes(settings);
 
   const ProcessResult result = Run(c.arguments);
   EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.out, Expand(c.out, workspace_.string()));
-  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+  EXPECT_EQ(result.out, Expand(c.out, workspace_.Folder()));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), c.output);
   // The runner reads the settings and never writes them.
   EXPECT_EQ(fs::exists(settings), hadSettings);
-  EXPECT_EQ(ReadBytes(settings), settingsBefore);
+  EXPECT_EQ(test::ReadBytes(settings), settingsBefore);
 }
 
 const Files kUntouched{{"stale.txt", "left by an earlier run\r\n"}};
@@ -338,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kWrittenInRussian, {{"a.txt", "new one\r\nold one\r\nnew two\r\n"}}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
-    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // --json cases compare the parsed document with the parsed `out`, so the layout of the text does
 // not matter; parsing also fails on anything that is not one valid UTF-8 JSON document.
@@ -350,8 +309,8 @@ TEST_P(JsonCases, PrintsOneDocument) {
   const ProcessResult result = Run(c.arguments);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(nlohmann::json::parse(result.out),
-            nlohmann::json::parse(Expand(c.out, workspace_.string())));
-  EXPECT_EQ(result.err, Expand(c.err, workspace_.string()));
+            nlohmann::json::parse(Expand(c.out, workspace_.Folder())));
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), c.output);
 }
 
@@ -424,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Settings file \"{ws}/Settings.txt\", line 1: 'maybe' is not a valid boolean "
                  "value\n",
                  kUntouched}),
-    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // A workspace with one mistake: the warnings before the run, then what standard error says after
 // them (the files written, the run's error), the same with and without the warnings.
@@ -447,21 +406,21 @@ class WarningCases : public RunnerTest, public testing::WithParamInterface<Warni
 TEST_P(WarningCases, WarnWithoutChangingTheRun) {
   const WarningCase& c = GetParam();
   Change(c.changes);
-  if (c.prepare) c.prepare(workspace_);
+  if (c.prepare) c.prepare(fs::path(workspace_.Folder()));
   std::vector<std::string> arguments = c.options;
   arguments.push_back("{ws}");
   const ProcessResult warned = Run(arguments);
   arguments.insert(arguments.begin(), "--quiet");
   const ProcessResult quiet = Run(arguments);
 
-  EXPECT_EQ(warned.err, Expand(c.warnings + c.after, workspace_.string()));
+  EXPECT_EQ(warned.err, Expand(c.warnings + c.after, workspace_.Folder()));
   EXPECT_EQ(warned.status, c.status);
   EXPECT_EQ(warned.out, quiet.out);
   EXPECT_EQ(quiet.status, c.status);
   const std::string written = c.after.substr(0, c.after.find('\n') + 1);
   const std::string error =
       written.ends_with("{ws}/Output\n") ? c.after.substr(written.size()) : c.after;
-  EXPECT_EQ(quiet.err, Expand(error, workspace_.string()));
+  EXPECT_EQ(quiet.err, Expand(error, workspace_.Folder()));
 }
 
 const std::string kItemsFile = "warning: Replacement/ItemsToBeReplaced.txt:";
@@ -578,9 +537,9 @@ TEST_F(RunnerTest, SaysHowManyFilesWereWritten) {
   Put("Input/c.txt", "nothing to replace\n");
   const ProcessResult result = Run({"--details", "off", "{ws}"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, Expand("2 files written to {ws}/Output\n", workspace_.string()));
+  EXPECT_EQ(result.err, Expand("2 files written to {ws}/Output\n", workspace_.Folder()));
   EXPECT_EQ(Run({"--lang", "RU", "{ws}"}).err,
-            Expand("2 файла записаны в {ws}/Output\n", workspace_.string()));
+            Expand("2 файла записаны в {ws}/Output\n", workspace_.Folder()));
 }
 
 // Per block, the files it was found in, each file counted once even where the block is tried
@@ -623,12 +582,12 @@ TEST_F(RunnerTest, NumbersFilesInListingOrder) {
                             kSeparatorBlock + "Fully updated files:\n\n" + a + ". a.txt\n" +
                             kSeparatorBlock + "No updated files:\n\n" + b + ". b.txt\n" +
                             kSeparatorBlock);
-  EXPECT_EQ(result.err, Expand(kWritten, workspace_.string()));
+  EXPECT_EQ(result.err, Expand(kWritten, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), (Files{{"a.txt", "new two\r\nnew one\r\n"}}));
 }
 
 TEST_F(RunnerTest, RunErrorKeepsTheLinesOfFinishedFiles) {
-  fs::create_directory(workspace_ / "Input" / "sub");
+  fs::create_directory(workspace_.Path("Input/sub"));
   const bool fileFirst = InputListing()[0] == "a.txt";
   const ProcessResult result = Run({"{ws}"});
   EXPECT_EQ(result.status, 1);
@@ -637,7 +596,7 @@ TEST_F(RunnerTest, RunErrorKeepsTheLinesOfFinishedFiles) {
   EXPECT_EQ(result.err, Expand("warning: Input/sub: is a folder; the run stops at it with an error\n" +
                                    (fileFirst ? kWritten : "") +
                                    "Cannot open file \"{ws}/Input/sub\". Is a directory\n",
-                               workspace_.string()));
+                               workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), fileFirst ? kUpdated : Files{});
 }
 
@@ -658,7 +617,7 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsAfterTheRun) {
   setup.stdoutPath = "/dev/full";
   const ProcessResult result = Run({"{ws}"}, setup);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, Expand(kWritten, workspace_.string()) +
+  EXPECT_EQ(result.err, Expand(kWritten, workspace_.Folder()) +
                             "Cannot write to standard output. No space left on device\n");
   EXPECT_EQ(OutputFiles(), kUpdated);
 }
@@ -676,8 +635,8 @@ TEST_F(RunnerTest, UnwritableStandardOutputFailsHelpAndVersion) {
 }
 
 TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
-  const fs::path copy = workspace_ / "korvane-run";
-  fs::copy_file(Runner(), copy);
+  const fs::path copy = workspace_.Path("korvane-run");
+  fs::copy_file(RunnerPath(), copy);
   const ProcessResult result = RunProcess(copy.string(), {});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kEnglishReport);
@@ -690,8 +649,8 @@ TEST_F(RunnerTest, DefaultWorkspaceIsTheExecutablesFolder) {
 TEST_F(RunnerTest, NoProgressLineInAPipe) {
   for (int i = 0; i < 2000; ++i) Put("Input/f" + std::to_string(i) + ".txt", kInput);
   const ProcessResult plain = Run({"{ws}"});
-  const fs::path fifo = workspace_ / "report.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = workspace_.Path("report.fifo");
+  test::MakeFifo(fifo);
   std::string held;
   std::thread reader([&fifo, &held] {
     const int fd = ::open(fifo.c_str(), O_RDONLY);
@@ -703,11 +662,11 @@ TEST_F(RunnerTest, NoProgressLineInAPipe) {
     ::close(fd);
   });
   ProcessSetup setup;
-  setup.stdoutPath = fifo.string();
+  setup.stdoutPath = fifo;
   const ProcessResult result = Run({"{ws}"}, setup);
   reader.join();
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "2001 files written to " + (workspace_ / "Output").string() + "\n");
+  EXPECT_EQ(result.err, "2001 files written to " + workspace_.Path("Output") + "\n");
   EXPECT_GT(plain.out.size(), 100000u);
   EXPECT_EQ(held, plain.out);
 }
@@ -774,12 +733,12 @@ TEST_F(RunnerTest, ErrorTextShowsEscapesOnATerminal) {
   terminal.stderrIsTerminal = true;
   const ProcessResult shown = Run({"{ws}"}, terminal);
   EXPECT_EQ(shown.status, 1);
-  EXPECT_EQ(shown.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+  EXPECT_EQ(shown.err, "Settings file \"" + workspace_.Path("Settings.txt") +
                            "\", line 2: '\\x1b]0;pwned\\x07' is not a valid boolean value\n");
 
   const ProcessResult piped = Run({"{ws}"});
   EXPECT_EQ(piped.status, 1);
-  EXPECT_EQ(piped.err, "Settings file \"" + (workspace_ / "Settings.txt").string() +
+  EXPECT_EQ(piped.err, "Settings file \"" + workspace_.Path("Settings.txt") +
                            "\", line 2: '\x1b]0;pwned\x07' is not a valid boolean value\n");
 }
 
@@ -790,8 +749,8 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
   for (int i = 0; i < 2000; ++i) {
     Put("Input/文件文件文件文件文件文件文件文件" + std::to_string(i) + ".txt", kInput);
   }
-  const fs::path fifo = workspace_ / "report.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = workspace_.Path("report.fifo");
+  test::MakeFifo(fifo);
   std::thread reader([&fifo] {
     const int fd = ::open(fifo.c_str(), O_RDONLY);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -801,7 +760,7 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
     ::close(fd);
   });
   ProcessSetup setup;
-  setup.stdoutPath = fifo.string();
+  setup.stdoutPath = fifo;
   setup.stderrIsTerminal = true;
   setup.terminalColumns = 40;
   const ProcessResult result = Run({"{ws}"}, setup);
@@ -820,7 +779,7 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
   EXPECT_GT(drawn, 0);
   // The last erase ends the run, before the line on the files written.
   EXPECT_TRUE(result.err.ends_with("\r\x1b[J2001 files written to " +
-                                   (workspace_ / "Output").string() + "\n"))
+                                   workspace_.Path("Output") + "\n"))
       << result.err.substr(result.err.size() - std::min<std::size_t>(result.err.size(), 100));
 }
 

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
-#include "tests/engine/case_name.h"
-#include "tests/engine/expect_throw_msg.h"
-#include "tests/engine/workspace_fixture.h"
+#include "tests/support/block_text.h"
+#include "tests/support/case_name.h"
+#include "tests/support/expect_throw_msg.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {

@@ -15,9 +15,11 @@
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/line_list.h"
-#include "tests/engine/case_name.h"
-#include "tests/engine/expect_throw_msg.h"
-#include "tests/engine/workspace_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/expect_throw_msg.h"
+#include "tests/support/files.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {

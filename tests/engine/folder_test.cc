@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/engine/case_name.h"
-#include "tests/engine/workspace_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include "engine/errors.h"
-#include "tests/engine/case_name.h"
-#include "tests/engine/recording_listener.h"
-#include "tests/engine/workspace_fixture.h"
+#include "tests/support/block_text.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_listener.h"
+#include "tests/support/special_entries.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
-#include "tests/engine/expect_throw_msg.h"
+#include "tests/support/expect_throw_msg.h"
 
 namespace korvane {
 namespace {

@@ -18,6 +18,7 @@
 #include "tests/engine/reference/literal_lines.h"
 #include "tests/engine/reference/literal_matching.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/files.h"
 
 namespace korvane::fuzz {
 namespace {
@@ -63,7 +64,7 @@ void CheckWords(std::string_view text, char delimiter) {
 
 void CheckBlockList(std::string_view bytes) {
   const std::filesystem::path path = ScratchFolder() / "blocks.txt";
-  WriteBytes(path, bytes);
+  test::WriteBytes(path, bytes);
   BlockList blocks{{"left over"}, {"from before"}};
   const int blockCount = LoadBlockList(path.string(), blocks);
 

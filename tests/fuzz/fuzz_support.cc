@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/fatal_stop.h"
 
@@ -41,17 +39,6 @@ void SetUpProcess(std::string_view targetName) {
 }
 
 const std::filesystem::path& ScratchFolder() { return Scratch(); }
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) Fail("cannot write the scratch file " + path.string());
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Escape(std::string_view bytes) {
   std::string text;

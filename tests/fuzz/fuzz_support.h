@@ -1,5 +1,5 @@
-// What every fuzz target shares: a scratch folder of its own, byte-exact file helpers, a way to
-// stop loudly on a finding, and a word splitter that owes nothing to the engine's.
+// What every fuzz target shares: a scratch folder of its own, a way to stop loudly on a finding,
+// and a word splitter that owes nothing to the engine's. Files are written with tests/support.
 #pragma once
 
 #include <filesystem>
@@ -15,9 +15,6 @@ void SetUpProcess(std::string_view targetName);
 
 // The scratch folder made by SetUpProcess, one per process.
 const std::filesystem::path& ScratchFolder();
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& path);
 
 // Non-printable bytes as \xNN, so a finding can be read in the log.
 std::string Escape(std::string_view bytes);

@@ -7,18 +7,16 @@
 // CR, LF and NUL included, does.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/run.h"
-#include "tests/engine/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
+#include "tests/engine/reference/run_outcome.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/files.h"
 
 namespace korvane::fuzz {
 namespace {
@@ -28,34 +26,16 @@ namespace fs = std::filesystem;
 constexpr char kPieceSeparator = '|';
 constexpr std::size_t kMostInputFiles = 6;
 
-struct Outcome {
-  std::string transcript;
-  std::string error;  // the type and message of what the run threw
-  std::map<std::string, std::string> output;
-};
+using Outcome = test::RunOutcome;
 
 std::string Show(const Outcome& outcome) {
-  std::string text = outcome.transcript + "error: " + outcome.error + "\n";
+  std::string text = outcome.transcript + "error: ";
+  if (!outcome.errorType.empty()) text += outcome.errorType + ": ";
+  text += outcome.error + "\n";
   for (const auto& [name, bytes] : outcome.output) {
     text += "Output/" + name + ":\n" + Escape(bytes) + "\n";
   }
   return text;
-}
-
-template <typename Run>
-Outcome RunOnce(const fs::path& workspace, Run run) {
-  Outcome outcome;
-  test::RecordingListener listener;
-  try {
-    run(workspace.string(), listener);
-  } catch (const std::exception& error) {
-    outcome.error = std::string(typeid(error).name()) + ": " + error.what();
-  }
-  outcome.transcript = listener.Transcript() + listener.Deliveries();
-  for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
-    outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
-  }
-  return outcome;
 }
 
 std::vector<std::string_view> Pieces(std::string_view bytes) {
@@ -74,10 +54,10 @@ void WriteWorkspace(const fs::path& root, std::string_view bytes) {
   fs::create_directories(root / "Output");
   fs::create_directories(root / "Replacement");
   const std::vector<std::string_view> pieces = Pieces(bytes);
-  WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", pieces[0]);
-  if (pieces.size() > 1) WriteBytes(root / "Replacement" / "Replacement.txt", pieces[1]);
+  test::WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", pieces[0]);
+  if (pieces.size() > 1) test::WriteBytes(root / "Replacement" / "Replacement.txt", pieces[1]);
   for (std::size_t i = 2; i < pieces.size() && i < 2 + kMostInputFiles; ++i) {
-    WriteBytes(root / "Input" / ("f" + std::to_string(i - 1)), pieces[i]);
+    test::WriteBytes(root / "Input" / ("f" + std::to_string(i - 1)), pieces[i]);
   }
 }
 
@@ -94,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path workspace = fuzz::ScratchFolder() / "workspace";
   fuzz::WriteWorkspace(workspace, bytes);
-  const fuzz::Outcome expected = fuzz::RunOnce(workspace, reference::RunReplacementLiterally);
-  const fuzz::Outcome actual = fuzz::RunOnce(
+  const fuzz::Outcome expected = test::RecordRun(workspace, reference::RunReplacementLiterally);
+  const fuzz::Outcome actual = test::RecordRun(
       workspace, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
-  if (actual.transcript != expected.transcript || actual.error != expected.error ||
-      actual.output != expected.output) {
+  if (actual.transcript != expected.transcript || actual.errorType != expected.errorType ||
+      actual.error != expected.error || actual.output != expected.output) {
     fuzz::Fail("the run differs from the literal model on\n" + fuzz::Escape(bytes) +
                "\n---- literal model ----\n" + fuzz::Show(expected) + "---- run ----\n" +
                fuzz::Show(actual));

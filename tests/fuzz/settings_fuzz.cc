@@ -14,6 +14,7 @@
 #include "engine/settings_file.h"
 #include "tests/engine/reference/literal_lines.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/files.h"
 
 namespace korvane::fuzz {
 namespace {
@@ -113,7 +114,7 @@ Settings Expected(std::string_view bytes) {
 
 void CheckSettings(std::string_view bytes) {
   const std::filesystem::path path = ScratchFolder() / "Settings.txt";
-  WriteBytes(path, bytes);
+  test::WriteBytes(path, bytes);
   Settings actual;
   try {
     LoadSettings(path.string(), actual.language, actual.details);

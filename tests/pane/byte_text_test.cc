@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace korvane {
 namespace {
 
 struct Case {
-  const char* Name;
+  const char* name;
   std::string Bytes;
   std::u16string Text;
 };
@@ -35,8 +37,7 @@ TEST_P(BytesToUtf16Test, ReadsEachByteOnce) {
   EXPECT_EQ(BytesToUtf16(GetParam().Bytes), GetParam().Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, BytesToUtf16Test, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, BytesToUtf16Test, testing::ValuesIn(kCases), test::CaseName());
 
 TEST(AppendBytesAsUtf16, KeepsWhatTheTextHeld) {
   std::u16string text = u"Файл: ";

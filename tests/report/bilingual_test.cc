@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "report/results_pane.h"
-#include "tests/report/recording_pane.h"
+#include "tests/support/recording_pane.h"
 
 namespace korvane {
 namespace {
@@ -55,7 +55,7 @@ TEST(AddBilingualToList, AppendsThePickedTextOrNothing) {
 }
 
 TEST(AddBilingual, BoldLastsForExactlyOneLine) {
-  RecordingPane pane;
+  test::RecordingPane pane;
   pane.SetStyle(TextStyle::Bold);
   pane.AddBilingual({"one", "один"}, "EN");
   pane.AddBilingual({"two", "два"}, "EN");
@@ -63,7 +63,7 @@ TEST(AddBilingual, BoldLastsForExactlyOneLine) {
 }
 
 TEST(AddBilingual, ResetsStyleEvenWhenNothingIsPicked) {
-  RecordingPane pane;
+  test::RecordingPane pane;
   pane.SetStyle(TextStyle::Bold);
   pane.AddBilingual({"one", "один"}, "de");
   EXPECT_EQ(pane.Style(), TextStyle::Plain);

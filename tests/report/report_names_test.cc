@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/report/recording_pane.h"
+#include "tests/support/recording_pane.h"
 #include "report/run_report.h"
 
 namespace korvane {
@@ -68,7 +68,7 @@ TEST(FindReportName, FindsTheNameOrIdOfAReportLine) {
 TEST(FindReportName, AgreesWithTheRunReport) {
   for (const char* language : {"EN", "RU"}) {
     SCOPED_TRACE(language);
-    RecordingPane pane;
+    test::RecordingPane pane;
     RunReport report(pane, language, true);
     report.RunStarted(1);
     report.FileStarted(1, "x - not");

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/report/recording_pane.h"
+#include "tests/support/recording_pane.h"
 
 namespace korvane {
 namespace {
@@ -22,7 +22,7 @@ struct FileRun {
 // Drives a RunReport through a whole run and returns what its pane received.
 Transcript Report(const LanguageCode& language, bool details, const std::vector<FileRun>& files,
                   const RunTotals& totals) {
-  RecordingPane pane;
+  test::RecordingPane pane;
   RunReport report(pane, language, details);
   report.RunStarted(1);
   int number = 0;
@@ -109,7 +109,7 @@ TEST(RunReport, WritesAHintUnderTheLatestOutcomeLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    RecordingPane pane;
+    test::RecordingPane pane;
     RunReport report(pane, c.language, false);
     report.RunStarted(1);
     report.FileStarted(1, "a.txt");
@@ -183,7 +183,7 @@ TEST(RunReport, PassesNamesAndIdsThroughAsBytes) {
 // A run cut off by a file error must leave the finished files' lines and nothing of the file
 // under way: the runner prints exactly what the pane holds then.
 TEST(RunReport, WritesAFileOnlyWhenItIsFinished) {
-  RecordingPane pane;
+  test::RecordingPane pane;
   RunReport report(pane, "EN", true);
   report.RunStarted(1);
   report.FileStarted(1, "a.txt");

@@ -1,16 +1,15 @@
 #include "engine/settings_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -29,27 +28,14 @@ std::string ErrorOf(const std::function<void()>& action) {
 
 class SettingsFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.Path(name); }
 
   std::string WriteSettings(const std::string& bytes) const {
-    const std::string path = PathOf("Settings.txt");
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    folder_.Write("Settings.txt", bytes);
+    return PathOf("Settings.txt");
   }
 
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path folder_;
+  test::TempFolder folder_;
 };
 
 TEST_F(SettingsFileTest, ReadsTheReadForm) {
@@ -124,10 +110,10 @@ TEST_F(SettingsFileTest, NoFileLeavesTheValues) {
 TEST_F(SettingsFileTest, WritesExactlyTwoLines) {
   const std::string path = PathOf("Settings.txt");
   SaveSettings(path, "RU", true);
-  EXPECT_EQ(ReadBytes(path), "lang=RU\r\ndetails=-1\r\n");
+  EXPECT_EQ(test::ReadBytes(path), "lang=RU\r\ndetails=-1\r\n");
   WriteSettings("lang=RU\r\ndetails=-1\r\ncolour=blue\r\n");
   SaveSettings(path, "EN", false);
-  EXPECT_EQ(ReadBytes(path), "lang=EN\r\ndetails=0\r\n");
+  EXPECT_EQ(test::ReadBytes(path), "lang=EN\r\ndetails=0\r\n");
 }
 
 TEST_F(SettingsFileTest, WrittenFormReadsBack) {

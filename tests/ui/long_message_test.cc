@@ -1,8 +1,6 @@
 // The message boxes on the offscreen screen: however long the message, the box holds a screenful
 // and standard error the whole message.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/files.h"
 #include "ui/byte_text.h"
 #include "ui/message_boxes.h"
 
@@ -57,8 +56,7 @@ std::string StandardErrorOf(Action action) {
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
   ::close(file);
-  std::ifstream in(name, std::ios::binary);
-  std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string written = test::ReadBytes(name).value_or("");
   std::remove(name.c_str());
   return written;
 }

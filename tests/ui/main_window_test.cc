@@ -51,7 +51,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TempWorkspace> workspace_;
+  std::unique_ptr<test::EmptyWorkspace> workspace_;
   std::unique_ptr<RecordingBoxes> boxes_;
   std::unique_ptr<TfKorvane> window_;
 
@@ -98,7 +98,7 @@ class MainWindowTest : public QObject {
     CurrentLanguage = "EN";
     DetailsFlag = true;
     QApplication::setQuitOnLastWindowClosed(false);
-    workspace_ = std::make_unique<TempWorkspace>();
+    workspace_ = std::make_unique<test::EmptyWorkspace>();
     boxes_ = std::make_unique<RecordingBoxes>();
   }
 
@@ -181,11 +181,11 @@ class MainWindowTest : public QObject {
 
   void startUpThatCannotRewriteTheSettingsStopsThere() {
     WriteSettings("details=0\r\n");
-    ::chmod(workspace_->PathOf("Settings.txt").c_str(), 0444);
+    ::chmod(workspace_->Path("Settings.txt").c_str(), 0444);
     TfKorvane& window = Open();
 
     QCOMPARE(ErrorsOf(*boxes_),
-             StringsOf({"Cannot create file \"" + workspace_->PathOf("Settings.txt") +
+             StringsOf({"Cannot create file \"" + workspace_->Path("Settings.txt") +
                         "\". Permission denied."}));
     QVERIFY(!window.chbDetails->isChecked());
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane"));
@@ -256,12 +256,12 @@ class MainWindowTest : public QObject {
   void runThatFailsShowsTheErrorAndLeavesTheFocus() {
     PrepareRun();
     TfKorvane& window = Open();
-    ::remove(workspace_->PathOf("Replacement/Replacement.txt").c_str());
+    ::remove(workspace_->Path("Replacement/Replacement.txt").c_str());
     window.chbDetails->setFocus();
     QTest::keyClick(window.chbDetails, Qt::Key_Return);
 
     QCOMPARE(ErrorsOf(*boxes_),
-             StringsOf({"Cannot open file \"" + workspace_->PathOf("Replacement/Replacement.txt") +
+             StringsOf({"Cannot open file \"" + workspace_->Path("Replacement/Replacement.txt") +
                         "\". No such file or directory."}));
     QCOMPARE(PaneTranscript(*window.reMemo), QStringList{QString()});
     QCOMPARE(Focused(), window.chbDetails);
@@ -385,13 +385,13 @@ class MainWindowTest : public QObject {
 
   void languageChangeThatCannotBeSavedKeepsCaptionsAndFocus() {
     WriteSettings("lang=EN\r\ndetails=-1\r\n");
-    ::chmod(workspace_->PathOf("Settings.txt").c_str(), 0444);
+    ::chmod(workspace_->Path("Settings.txt").c_str(), 0444);
     TfKorvane& window = Open();
     window.cbLang->setFocus();
     QTest::keyClick(window.cbLang, Qt::Key_Down);
 
     QCOMPARE(ErrorsOf(*boxes_),
-             StringsOf({"Cannot create file \"" + workspace_->PathOf("Settings.txt") +
+             StringsOf({"Cannot create file \"" + workspace_->Path("Settings.txt") +
                         "\". Permission denied."}));
     QCOMPARE(QString::fromStdString(CurrentLanguage), QStringLiteral("RU"));
     QCOMPARE(window.lResults->text(), QStringLiteral("Results list:"));

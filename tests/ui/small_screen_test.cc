@@ -19,7 +19,7 @@ class SmallScreenTest : public QObject {
   Q_OBJECT
 
  private:
-  TempWorkspace workspace_;
+  test::EmptyWorkspace workspace_;
   RecordingBoxes boxes_;
 
   // The rectangle of `widget` in the window's coordinates.

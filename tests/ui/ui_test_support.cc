@@ -1,41 +1,8 @@
 #include "ui_test_support.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "ui/results_memo.h"
 
 namespace korvane {
-
-TempWorkspace::TempWorkspace() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-ui-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) qFatal("cannot create a temporary workspace");
-  folder_ = pattern;
-  for (const char* folder : {"Input", "Output", "Replacement"}) {
-    std::filesystem::create_directory(PathOf(folder));
-  }
-}
-
-TempWorkspace::~TempWorkspace() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
-std::string TempWorkspace::PathOf(const std::string& relative) const {
-  return folder_ + "/" + relative;
-}
-
-void TempWorkspace::Write(const std::string& relative, const std::string& bytes) const {
-  std::ofstream(PathOf(relative), std::ios::binary) << bytes;
-}
-
-std::optional<std::string> TempWorkspace::Read(const std::string& relative) const {
-  std::ifstream file(PathOf(relative), std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 QStringList PaneTranscript(const ResultsMemo& pane) {
   QStringList lines;

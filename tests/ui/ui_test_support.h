@@ -1,5 +1,5 @@
-// Helpers shared by the window layer's tests: a temporary workspace, message boxes that record
-// instead of blocking, and a transcript of the results pane.
+// Helpers shared by the Qt window's tests: message boxes that record instead of blocking, and a
+// transcript of the results pane. Temporary workspaces come from tests/support.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "tests/support/temp_folder.h"
 #include "ui/message_boxes.h"
 
 namespace korvane {
@@ -24,26 +25,6 @@ class RecordingBoxes : public MessageBoxes {
 
   std::vector<std::string> Errors;
   std::vector<std::string> Messages;
-};
-
-// A workspace folder of its own, with Input, Output and Replacement, removed with all it holds
-// at the end (file names need not be UTF-8, and files may be read-only).
-class TempWorkspace {
- public:
-  TempWorkspace();
-  ~TempWorkspace();
-  TempWorkspace(const TempWorkspace&) = delete;
-  TempWorkspace& operator=(const TempWorkspace&) = delete;
-
-  const std::string& Folder() const { return folder_; }
-  // The full path of `relative` ("Input/a.txt"), which may hold any bytes.
-  std::string PathOf(const std::string& relative) const;
-  void Write(const std::string& relative, const std::string& bytes) const;
-  // The file's bytes, or nothing when it does not exist.
-  std::optional<std::string> Read(const std::string& relative) const;
-
- private:
-  std::string folder_;
 };
 
 // The pane's text line by line, bold lines as "<b>text</b>" (an empty line shows no style). The

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/results_pane.h"
-#include "tests/report/recording_pane.h"
+#include "tests/support/recording_pane.h"
 #include "window/error_box.h"
 #include "window/window_view.h"
 
@@ -61,7 +61,7 @@ class RecordingView : public WindowView, public MessageBoxes {
   std::pair<std::string, std::string> PaneMenu;  // copy, select all
   int Item = 0;  // the English item, as the box starts
   bool Checked = true;
-  RecordingPane PaneLines;
+  test::RecordingPane PaneLines;
   std::vector<std::string> Errors;
   std::vector<std::string> Log;
 };

@@ -4,11 +4,7 @@
 #include "window/window_behaviour.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "recording_view.h"
+#include "tests/support/temp_folder.h"
 #include "window/captions.h"
 
 namespace korvane {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::optional<std::string>;  // a file's bytes, or no file
 
 constexpr char kItems[] = "UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_2\nnowhere\nUPDATE_END_2\n";
@@ -32,21 +28,13 @@ class WindowBehaviourTest : public testing::Test {
   void SetUp() override {
     CurrentLanguage = "EN";
     DetailsFlag = true;
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("korvane-window-" + std::to_string(random()));
-    for (const char* sub : {"Input", "Output", "Replacement"}) fs::create_directories(folder_ / sub);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(folder_ / relative, std::ios::binary) << bytes;
+    workspace_.Write(relative, bytes);
   }
-  Bytes Read(const std::string& relative) const {
-    std::ifstream in(folder_ / relative, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  WindowFiles Files() const { return {folder_.string(), {}}; }
+  Bytes Read(const std::string& relative) const { return workspace_.Read(relative); }
+  WindowFiles Files() const { return {workspace_.Folder(), {}}; }
 
   // The behaviour as the windows create it, with its Created event raised.
   WindowBehaviour& Start() {
@@ -62,7 +50,7 @@ class WindowBehaviourTest : public testing::Test {
     Write("Output/stale.txt", "from an earlier run");
   }
 
-  fs::path folder_;
+  test::EmptyWorkspace workspace_;
   RecordingView view_;
   std::optional<WindowBehaviour> behaviour_;
 };
@@ -157,7 +145,7 @@ TEST_F(WindowBehaviourTest, LanguageChangeTranslatesTheToolTipAndThePaneMenu) {
 
 TEST_F(WindowBehaviourTest, DetailsChangeThatCannotBeSavedShowsTheErrorAfterTheFlush) {
   behaviour_.emplace(view_, view_,
-                     WindowFiles{folder_.string(), (folder_ / "missing" / "Settings.txt").string()});
+                     WindowFiles{workspace_.Folder(), workspace_.Path("missing/Settings.txt")});
   behaviour_->Created();
   EXPECT_TRUE(view_.Errors.empty());
 
@@ -254,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Typing, LanguageTextTest,
 
 TEST_F(WindowBehaviourTest, LanguageChangeThatCannotBeSavedKeepsCaptionsAndFocus) {
   behaviour_.emplace(view_, view_,
-                     WindowFiles{folder_.string(), (folder_ / "missing" / "Settings.txt").string()});
+                     WindowFiles{workspace_.Folder(), workspace_.Path("missing/Settings.txt")});
   behaviour_->Created();
   view_.Log.clear();
   view_.Item = kRussianItem;

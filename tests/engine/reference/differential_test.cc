@@ -4,59 +4,32 @@
 // system instead of written.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/run.h"
-#include "tests/engine/recording_listener.h"
 #include "tests/engine/reference/literal_run.h"
 #include "tests/engine/reference/random_workspace.h"
+#include "tests/engine/reference/run_outcome.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  std::string transcript;
-  std::string error;
-  std::map<std::string, std::string> output;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-template <typename Run>
-Outcome RunOnce(const fs::path& workspace, Run run) {
-  Outcome outcome;
-  test::RecordingListener listener;
-  try {
-    run(workspace.string(), listener);
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
-  }
-  outcome.transcript = listener.Transcript() + listener.Deliveries();
-  for (const auto& entry : fs::directory_iterator(workspace / "Output")) {
-    outcome.output[entry.path().filename().string()] = ReadBytes(entry.path());
-  }
-  return outcome;
-}
+using Outcome = test::RunOutcome;
 
 TEST(Differential, RealRunAgreesWithTheLiteralModel) {
-  const fs::path root = fs::temp_directory_path() / ("korvane-diff-" + std::to_string(::getpid()));
+  const test::TempFolder temp;
+  const fs::path root = temp.Path("ws");
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     fs::remove_all(root);
     test::RandomWorkspace(seed).WriteTo(root);
-    const Outcome expected = RunOnce(root, reference::RunReplacementLiterally);
-    const Outcome actual = RunOnce(
+    const Outcome expected = test::RecordRun(root, reference::RunReplacementLiterally);
+    const Outcome actual = test::RecordRun(
         root, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
     ASSERT_EQ(expected.transcript, actual.transcript) << "seed " << seed;
     ASSERT_EQ(expected.error, actual.error) << "seed " << seed;
@@ -64,7 +37,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
 
     RunOptions copyAll;
     copyAll.SystemCopyMinimum = 1;
-    const Outcome copied = RunOnce(root, [&copyAll](const std::string& folder, RunListener& listener) {
+    const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
       RunReplacement(folder, listener, copyAll);
     });
     ASSERT_EQ(expected.transcript, copied.transcript) << "seed " << seed;
@@ -79,7 +52,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
       wouldWrite[name] = std::string(bytes);
     };
-    const Outcome dry = RunOnce(root, [&dryRun](const std::string& folder, RunListener& listener) {
+    const Outcome dry = test::RecordRun(root, [&dryRun](const std::string& folder, RunListener& listener) {
       RunReplacement(folder, listener, dryRun);
     });
     ASSERT_EQ(expected.transcript, dry.transcript) << "seed " << seed;
@@ -89,7 +62,7 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
       ASSERT_EQ(expected.output, wouldWrite) << "seed " << seed;
     }
     // Without anyone taking the bytes, a dry run still writes nothing.
-    const Outcome silent = RunOnce(root, [](const std::string& folder, RunListener& listener) {
+    const Outcome silent = test::RecordRun(root, [](const std::string& folder, RunListener& listener) {
       RunOptions silentDryRun;
       silentDryRun.DryRun = true;
       RunReplacement(folder, listener, silentDryRun);
@@ -97,7 +70,6 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     ASSERT_EQ(expected.transcript, silent.transcript) << "seed " << seed;
     ASSERT_EQ(expected.output, silent.output) << "seed " << seed;
   }
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/case_name.h"
-#include "tests/engine/workspace_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane::reference {
 namespace {

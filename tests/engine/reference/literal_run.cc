@@ -1,6 +1,7 @@
 #include "tests/engine/reference/literal_run.h"
 
 #include "engine/block_list.h"
+#include "engine/directory.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/workspace.h"
@@ -33,7 +34,9 @@ std::int64_t WalkBlocks(const BlockList& items, std::string_view fileBytes,
 
 void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
-  CheckOutputFolder(paths);
+  // The run opens Output once and keeps it open from the guard to the last write; the model
+  // opens it by its path for the guard alone.
+  CheckOutputFolder(paths, Directory(paths.OutputFolder));
   ClearFolder(paths.OutputFolder, kEveryName);
   LineList entries;
   ListFolder(paths.InputFolder, kEveryName, entries);

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
+
+#include "tests/support/files.h"
 
 namespace korvane::test {
 
@@ -20,17 +21,13 @@ class RandomWorkspace {
     std::filesystem::create_directories(root / "Input");
     std::filesystem::create_directories(root / "Output");
     std::filesystem::create_directories(root / "Replacement");
-    WriteFile(root / "Replacement" / "ItemsToBeReplaced.txt", BlockFile(1));
-    WriteFile(root / "Replacement" / "Replacement.txt", BlockFile(0));
+    WriteBytes(root / "Replacement" / "ItemsToBeReplaced.txt", BlockFile(1));
+    WriteBytes(root / "Replacement" / "Replacement.txt", BlockFile(0));
     const int files = Pick(5);
-    for (int f = 0; f < files; ++f) WriteFile(root / "Input" / ("f" + std::to_string(f)), InputFile());
+    for (int f = 0; f < files; ++f) WriteBytes(root / "Input" / ("f" + std::to_string(f)), InputFile());
   }
 
  private:
-  static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
   int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
   bool Chance(int percent) { return Pick(100) < percent; }
 

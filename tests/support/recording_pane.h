@@ -7,7 +7,7 @@
 
 #include "report/results_pane.h"
 
-namespace korvane {
+namespace korvane::test {
 
 class RecordingPane : public ResultsPane {
  public:
@@ -26,4 +26,4 @@ class RecordingPane : public ResultsPane {
   TextStyle style_ = TextStyle::Plain;
 };
 
-}  // namespace korvane
+}  // namespace korvane::test

@@ -1,0 +1,35 @@
+// What the runner asks of the console it writes to. The answers come from the system, so this
+// unit has one version for POSIX systems (terminal_posix.cc) and one for Windows
+// (terminal_win32.cc), chosen when the runner is linked.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace korvane {
+
+// `stream` is a terminal that a person watches; on Windows a console, and not the NUL device,
+// which the C runtime takes for a terminal too.
+bool IsTerminal(std::FILE* stream);
+
+// Escape sequences written to `stream` take effect. A Windows console prints them as text until
+// it is asked to act on them, which this asks.
+bool TakesEscapes(std::FILE* stream);
+
+// From here on `stream` writes its bytes as they are: a patch must keep each line's own ending,
+// and a text stream on Windows would turn every LF into CR LF.
+void WriteBytesAsTheyAre(std::FILE* stream);
+
+// The width of the terminal behind `terminal` in columns, 80 when the system does not say.
+int TerminalWidth(std::FILE* terminal);
+
+// fwrite without the stream's lock where the C runtime has such a call: a report can run to
+// millions of lines and only one thread writes the stream, so that lock is pure cost.
+std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream);
+
+// A file-size limit then fails a write with an error instead of killing the process, and a closed
+// pipe on standard output does not stop a run half-way. Windows has neither signal: a write there
+// just fails.
+void IgnoreWriteSignals();
+
+}  // namespace korvane
