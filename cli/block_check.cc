@@ -16,7 +16,7 @@
 namespace korvane {
 namespace {
 
-bool EndsInBlank(const std::string& line) {
+bool EndsInBlank(std::string_view line) {
   return !line.empty() && (line.back() == ' ' || line.back() == '\t');
 }
 
@@ -25,8 +25,8 @@ struct ScannedBlock {
   std::string Id;
   std::int64_t BeginLine = 0;
   std::int64_t EndLine = 0;               // 0 when the file ends while the block is open
-  LineList Lines;                         // the content lines, in order
-  std::vector<std::int64_t> LineNumbers;  // of each content line
+  std::size_t LineCount = 0;                  // content lines
+  std::vector<std::int64_t> BlankEndedLines;  // numbers of the content lines that end in blanks
 };
 
 // A marker line inside a block that does not end it, so the block takes it as one of its lines.
@@ -61,8 +61,8 @@ BlockFileScan ScanBlockFile(std::string_view bytes) {
         if (line.MarkerInBlock) {
           scan.MarkersInBlocks.push_back({line.Number, scan.Blocks.size() - 1});
         }
-        scan.Blocks.back().Lines.emplace_back(line.Text);
-        scan.Blocks.back().LineNumbers.push_back(line.Number);
+        ++scan.Blocks.back().LineCount;
+        if (EndsInBlank(line.Text)) scan.Blocks.back().BlankEndedLines.push_back(line.Number);
         break;
       case Kind::End:
         scan.Blocks.back().EndLine = line.Number;
@@ -119,7 +119,7 @@ std::map<std::string, IdUse> IdUses(const BlockFileScan& scan) {
   for (std::size_t b = 0; b < scan.Blocks.size(); ++b) {
     const auto [use, added] = uses.try_emplace(scan.Blocks[b].Id, IdUse{b, 0, 0});
     ++use->second.blocks;
-    use->second.lines += scan.Blocks[b].Lines.size();
+    use->second.lines += scan.Blocks[b].LineCount;
   }
   return uses;
 }
@@ -146,17 +146,15 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const Bilingual
                     "у блока " + block.Id + " нет маркера конца; он идет до конца файла"},
                    true);
     }
-    if (block.Lines.empty()) {
+    if (block.LineCount == 0) {
       findings.Add(fileOrder, block.BeginLine,
                    {"block " + block.Id + " is empty", "блок " + block.Id + " пуст"}, false);
     }
-    for (std::size_t i = 0; i < block.Lines.size(); ++i) {
-      if (EndsInBlank(block.Lines[i])) {
-        findings.Add(fileOrder, block.LineNumbers[i],
-                     {"line of block " + block.Id + " ends in blanks",
-                      "строка блока " + block.Id + " заканчивается пробелами или табуляциями"},
-                     false);
-      }
+    for (const std::int64_t line : block.BlankEndedLines) {
+      findings.Add(fileOrder, line,
+                   {"line of block " + block.Id + " ends in blanks",
+                    "строка блока " + block.Id + " заканчивается пробелами или табуляциями"},
+                   false);
     }
   }
   for (const std::int64_t line : scan.StrayEndLines) {
