@@ -2,6 +2,7 @@
 // themselves are in file_io_posix.cc and file_io_win32.cc.
 #include "engine/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,19 @@ FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
   } catch (const std::bad_alloc&) {
     ThrowCannotOpen(path, SystemErrorText(ENOMEM));
   }
+}
+
+std::string ReadStart(std::size_t most, std::size_t size,
+                      const std::function<std::size_t(char* into, std::size_t size)>& readSome) {
+  std::string bytes(std::min(most, size), '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const std::size_t got = readSome(bytes.data() + filled, bytes.size() - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  return bytes;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -61,6 +61,10 @@ bool SourceChangedSinceRead(const FileBytes& bytes);
 // large for the memory left. Never blocks on a FIFO and never reads a device endlessly.
 FileBytes ReadWholeFile(const std::string& path);
 
+// The first `most` bytes of the regular file at `path`, or all of them when it is shorter: a look
+// at the start of a file that may be too large to read whole. Throws as ReadWholeFile does.
+std::string ReadFileStart(const std::string& path, std::size_t most);
+
 // The temporary files AtomicFileWriter writes begin with this prefix; an interrupted save can
 // leave one.
 inline constexpr std::string_view kPartialFilePrefix = ".korvane-partial-";

@@ -22,6 +22,11 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 20;
 FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
                        const std::function<std::size_t(char* into, std::size_t size)>& readSome);
 
+// Reads up to `most` bytes from the start of a file of about `size` bytes through `readSome`, as
+// ReadAllBytes does; the buffer never grows beyond the smaller of the two.
+std::string ReadStart(std::size_t most, std::size_t size,
+                      const std::function<std::size_t(char* into, std::size_t size)>& readSome);
+
 // The folder part of `path`: "." without a separator, the root for a file right in it.
 std::string FolderOf(const std::string& path);
 

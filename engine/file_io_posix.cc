@@ -23,6 +23,7 @@ class FdCloser {
   ~FdCloser() {
     if (fd_ >= 0) ::close(fd_);
   }
+  int Get() const { return fd_; }
   int Release() { return std::exchange(fd_, -1); }
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;
@@ -64,6 +65,19 @@ std::string FollowLinks(const std::string& path, struct stat& info, bool& exists
   return current;
 }
 
+// Opens the regular file at `path` for reading and sets `info` to its status. Throws "Cannot open
+// file" when it cannot be opened or is not a regular file after following links.
+int OpenRegularFile(const std::string& path, struct stat& info) {
+  // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) ThrowCannotOpen(path, SystemErrorText(errno));
+  FdCloser closer(fd);
+  if (::fstat(fd, &info) != 0) ThrowCannotOpen(path, SystemErrorText(errno));
+  if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
+  if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
+  return closer.Release();
+}
+
 // Reads what is there, up to `size` bytes; 0 at the end of the file.
 std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& path) {
   for (;;) {
@@ -93,16 +107,9 @@ bool SourceChangedSinceRead(const FileBytes& bytes) {
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-  // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) ThrowCannotOpen(path, SystemErrorText(errno));
-  FdCloser closer(fd);
-
   struct stat info {};
-  if (::fstat(fd, &info) != 0) ThrowCannotOpen(path, SystemErrorText(errno));
-  if (S_ISDIR(info.st_mode)) ThrowCannotOpen(path, SystemErrorText(EISDIR));
-  if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, "Not a regular file");
-
+  FdCloser closer(OpenRegularFile(path, info));
+  const int fd = closer.Get();
   FileBytes bytes = ReadAllBytes(path, static_cast<std::size_t>(info.st_size),
                                  [&](char* into, std::size_t room) {
                                    return ReadSome(fd, into, room, path);
@@ -114,6 +121,14 @@ FileBytes ReadWholeFile(const std::string& path) {
   bytes.KeepSource(closer.Release(), [](std::intptr_t kept) { ::close(static_cast<int>(kept)); });
 #endif
   return bytes;
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t most) {
+  struct stat info {};
+  FdCloser closer(OpenRegularFile(path, info));
+  const int fd = closer.Get();
+  return ReadStart(most, static_cast<std::size_t>(info.st_size),
+                   [&](char* into, std::size_t room) { return ReadSome(fd, into, room, path); });
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {

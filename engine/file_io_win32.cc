@@ -109,6 +109,18 @@ FileBytes ReadWholeFile(const std::string& path) {
                       [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
+std::string ReadFileStart(const std::string& path, std::size_t most) {
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowCannotOpen(path, LastErrorText());
+  HandleCloser closer(file);
+  if (::GetFileType(file) != FILE_TYPE_DISK) ThrowCannotOpen(path, "Not a regular file");
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
+  return ReadStart(most, static_cast<std::size_t>(size.QuadPart),
+                   [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   buffer_.reserve(kWriteBufferSize);
   const ReplacedFile existing = Inspect(path);

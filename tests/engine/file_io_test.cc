@@ -65,6 +65,28 @@ TEST_P(LoadLinesRefuses, AtOnceAndLeavesTheListEmpty) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoadLinesRefuses, ::testing::ValuesIn(kLoadRefused),
                          test::CaseName());
 
+// A look at a file's start refuses what a whole read refuses.
+class ReadFileStartRefuses : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(ReadFileStartRefuses, AsAWholeReadDoes) {
+  TempFolder folder;
+  const std::string path = folder.Path("x");
+  GetParam().make(path);
+  HangGuard guard;
+  EXPECT_THROW_MSG(ReadFileStart(path, 16), FileError,
+                   "Cannot open file \"" + path + "\". " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFileStartRefuses, ::testing::ValuesIn(kLoadRefused),
+                         test::CaseName());
+
+TEST(ReadFileStart, ReadsNoMoreThanAsked) {
+  TempFolder folder({{"long.txt", "0123456789"}, {"short.txt", "012"}, {"empty.txt", ""}});
+  EXPECT_EQ(ReadFileStart(folder.Path("long.txt"), 4), "0123");
+  EXPECT_EQ(ReadFileStart(folder.Path("short.txt"), 4), "012");
+  EXPECT_EQ(ReadFileStart(folder.Path("empty.txt"), 4), "");
+}
+
 TEST(LoadLines, MissingFolderNamesTheFile) {
   TempFolder folder;
   const std::string path = folder.Path("no-such-folder/f.txt");
