@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/plural.h"
+#include "cli/text_sniff.h"
 #include "engine/block_list.h"
 #include "engine/block_list_scanner.h"
 #include "engine/run_plan.h"
@@ -45,9 +46,14 @@ struct BlockFileScan {
 BlockFileScan ScanBlockFile(std::string_view bytes) {
   using Kind = BlockListScanner::LineKind;
   BlockFileScan scan;
+  // In UTF-16 or UTF-32 text every line holds NUL bytes; the workspace check names the encoding
+  // once instead.
+  const bool wide = WideEncodingOf(bytes) != WideEncoding::None;
   BlockListScanner scanner(bytes);
   for (BlockListScanner::Line line; scanner.Next(line);) {
-    if (line.Text.find('\0') != std::string_view::npos) scan.NulLines.push_back(line.Number);
+    if (!wide && line.Text.find('\0') != std::string_view::npos) {
+      scan.NulLines.push_back(line.Number);
+    }
     switch (line.Kind) {
       case Kind::Outside:
         break;

@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-std::vector<Finding> InputFindings(const std::string& inputFolder) {
+std::vector<Finding> InputFindings(const std::string& inputFolder, bool walksSubfolders) {
   const std::string folder = WithoutTrailingSeparators(inputFolder);
   std::vector<Finding> findings;
   LineList entries;
@@ -29,6 +29,7 @@ std::vector<Finding> InputFindings(const std::string& inputFolder) {
       case EntryKind::File:
         continue;
       case EntryKind::Folder:
+        if (walksSubfolders) continue;
         what = {"is a folder; the run stops at it with an error",
                 "это папка; прогон остановится на ней с ошибкой"};
         break;

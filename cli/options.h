@@ -22,7 +22,7 @@ struct RunnerOptions {
   bool Diff = false;                     // --diff: a unified diff per output file after the report
   bool Explain = false;                  // --explain: a hint under every block not found
   bool Json = false;                     // --json: one JSON document instead of the report
-  bool Check = false;                    // --check: findings about the block list files, no run
+  bool Check = false;                    // --check: findings about the workspace, no run
   bool Init = false;                     // --init: lay out a workspace in WORKSPACE, no run
   bool Quiet = false;                    // --quiet: no warnings, no line on the files written
 };

@@ -21,6 +21,7 @@
 #include "cli/terminal_text.h"
 #include "cli/unified_diff.h"
 #include "cli/warnings.h"
+#include "cli/workspace_check.h"
 #include "cli/written_files.h"
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
@@ -194,15 +195,37 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   return 0;
 }
 
-// --check: prints the findings about both block list files, or "No findings", and returns the
-// exit status.
+// The language of --check's findings: --lang, else Settings.txt's; English when the settings file
+// cannot be read (a run then stops on it, but a check need not) or names a language without texts.
+LanguageCode FindingsLanguage(const RunnerOptions& options, const std::string& workspace) {
+  if (options.Language) return *options.Language;
+  try {
+    return ChooseReport(options, workspace).language;
+  } catch (const std::exception&) {
+    return "EN";
+  }
+}
+
+// --check: prints the findings about both block list files and the rest of the workspace, or "No
+// findings", and returns the exit status.
 int CheckWorkspace(const RunnerOptions& options) {
-  const WorkspacePaths paths = MakeWorkspacePaths(WorkspaceOf(options));
-  const LineList findings =
-      CheckBlockFiles(ReadWholeFile(paths.ItemsFile), ReadWholeFile(paths.ReplacementFile));
+  const std::string workspace = WorkspaceOf(options);
+  const WorkspacePaths paths = MakeWorkspacePaths(workspace);
+  const FileBytes items = ReadWholeFile(paths.ItemsFile);
+  const FileBytes replacements = ReadWholeFile(paths.ReplacementFile);
+  const LanguageCode language = FindingsLanguage(options, workspace);
+  LineList findings;
+  for (const Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
+    findings.push_back(FormatFinding(finding, language));
+  }
+  for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements)) {
+    findings.push_back(FormatFinding(finding, language));
+  }
   StdoutPane pane(stdout, false, IsTerminal(stdout));
   for (const std::string& finding : findings) pane.AddLine(finding);
-  if (findings.empty()) pane.AddLine("No findings");
+  if (findings.empty()) {
+    pane.AddLine(PickBilingual({"No findings", "Замечаний нет"}, language).value_or("No findings"));
+  }
   pane.Finish();
   return findings.empty() ? 0 : 1;
 }

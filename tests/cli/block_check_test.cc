@@ -64,6 +64,9 @@ TEST(CheckBlockFiles, ReportsFindingsByFileAndLine) {
        {kItems + "1: line holds a NUL byte, which must match byte for byte too",
         kItems + "3: line holds a NUL byte, which must match byte for byte too",
         kReplacement + "4: line holds a NUL byte, which must match byte for byte too"}},
+      // UTF-16 text holds NUL bytes in every line; the workspace check names its encoding once.
+      {"Utf16HasNoNulLines", std::string("\xFF\xFEU\0P\0D\0A\0T\0E\0\r\0\n\0x\0\r\0\n\0", 24),
+       "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,181 @@
+#include "cli/workspace_check.h"
+
+#include <utility>
+
+#include "cli/input_check.h"
+#include "cli/text_sniff.h"
+#include "engine/block_list_scanner.h"
+#include "engine/errors.h"
+#include "engine/file_io.h"
+#include "engine/folder.h"
+#include "engine/platform.h"
+
+namespace korvane {
+namespace {
+
+const std::string kItemsName = "Replacement/ItemsToBeReplaced.txt";
+const std::string kReplacementName = "Replacement/Replacement.txt";
+
+// How the lines to look for are encoded: the content lines of the blocks in ItemsToBeReplaced.txt.
+NonAsciiTally BlockLinesTally(std::string_view items) {
+  NonAsciiTally tally;
+  BlockListScanner scanner(items);
+  for (BlockListScanner::Line line; scanner.Next(line);) {
+    if (line.Kind == BlockListScanner::LineKind::Content) tally.Add(line.Text, line.Number);
+  }
+  return tally;
+}
+
+BilingualText WideText(const TextTraits& traits, const BilingualText& consequence) {
+  const std::string name = WideEncodingName(traits.Wide);
+  const BilingualText how = traits.WideByMark
+                                ? BilingualText{"by its byte-order mark", "по метке порядка байтов"}
+                                : BilingualText{"by NUL bytes between its letters",
+                                                "по нулевым байтам между буквами"};
+  return {"is " + name + " text (" + how.English + "): " + consequence.English,
+          "текст в кодировке " + name + " (" + how.Russian + "): " + consequence.Russian};
+}
+
+// The findings that the start of a block list file gives: a mark, or text in a wide encoding.
+void CheckBlockFileStart(const std::string& name, std::string_view bytes,
+                         std::vector<Finding>& findings) {
+  const TextTraits traits = SniffText(bytes);
+  if (traits.Utf8Mark) {
+    findings.push_back(
+        {name, 1,
+         {"starts with a UTF-8 byte-order mark; it belongs to line 1, outside every block, so no "
+          "block line holds it",
+          "начинается с метки порядка байтов UTF-8 (BOM); она входит в строку 1, вне блоков, так "
+          "что ни одна строка блока ее не содержит"}});
+  }
+  if (traits.Wide != WideEncoding::None) {
+    findings.push_back(
+        {name, 0,
+         WideText(traits, {"its marker lines are not recognised, so it holds no block",
+                           "строки-маркеры в нем не распознаются, и блоков в нем нет"}),
+         true});
+  }
+}
+
+// What the encoding of each Input file is checked against: that of the block lines.
+struct BlockLines {
+  NonAsciiForm Form = NonAsciiForm::None;
+  std::int64_t FirstLine = 0;  // in ItemsToBeReplaced.txt, the first line in that form
+  bool Cyrillic = false;
+};
+
+bool Mismatch(NonAsciiForm file, NonAsciiForm blocks) {
+  return (file == NonAsciiForm::Utf8 && blocks == NonAsciiForm::NotUtf8) ||
+         (file == NonAsciiForm::NotUtf8 && blocks == NonAsciiForm::Utf8);
+}
+
+// The finding for a file whose lines beyond ASCII are in the form `file`, another than that of
+// the block lines: UTF-8 against not UTF-8, either way round. Which letters those lines hold is
+// known from the side that is UTF-8.
+BilingualText MismatchText(NonAsciiForm file, const BlockLines& blocks, bool cyrillic) {
+  const std::string line = std::to_string(blocks.FirstLine);
+  const std::string lines = cyrillic ? "Cyrillic lines" : "non-ASCII lines";
+  const std::string russianLines =
+      cyrillic ? "строки с кириллицей" : "строки с символами вне ASCII";
+  const std::string encoding = "Windows-1251";
+  if (file == NonAsciiForm::Utf8) {
+    return {"the " + lines + " here are UTF-8 and those of the blocks in " + kItemsName +
+                " are not (from line " + line + (cyrillic ? "; perhaps " + encoding : "") +
+                "): they cannot match",
+            russianLines + " здесь в UTF-8, а у блоков в " + kItemsName + " нет (со строки " +
+                line + (cyrillic ? "; возможно, " + encoding : "") + "): они не могут совпасть"};
+  }
+  return {"the " + lines + " here are not UTF-8" + (cyrillic ? " (perhaps " + encoding + ")" : "") +
+              " and those of the blocks in " + kItemsName + " are (from line " + line +
+              "): they cannot match",
+          russianLines + " здесь не в UTF-8" + (cyrillic ? " (возможно, " + encoding + ")" : "") +
+              ", а у блоков в " + kItemsName + " в UTF-8 (со строки " + line +
+              "): они не могут совпасть"};
+}
+
+// The findings about the regular file at `path`, shown as `name`, from its first bytes.
+void CheckInputFile(const std::string& path, const std::string& name, const BlockLines& blocks,
+                    const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
+  std::string sample;
+  try {
+    sample = ReadFileStart(path, options.SampleBytes);
+  } catch (const FileError& error) {
+    findings.push_back({name, 0,
+                        {std::string("a run stops at this file: ") + error.what(),
+                         std::string("прогон остановится на этом файле: ") + error.what()},
+                        true});
+    return;
+  }
+  const std::string_view bytes =
+      sample.size() == options.SampleBytes ? WholeLinesOf(sample) : std::string_view(sample);
+  const TextTraits traits = SniffText(bytes);
+  if (traits.Utf8Mark) {
+    findings.push_back(
+        {name, 1,
+         {"starts with a UTF-8 byte-order mark, which belongs to line 1: a block matches there "
+          "only if its first line starts with the mark too",
+          "начинается с метки порядка байтов UTF-8 (BOM), и она входит в строку 1: блок совпадет "
+          "с этой строкой, только если его первая строка тоже начинается с метки"}});
+  }
+  if (traits.Wide != WideEncoding::None) {
+    findings.push_back(
+        {name, 0,
+         WideText(traits, {"no block can match in it, since lines are compared byte for byte and "
+                           "no encoding is converted",
+                           "ни один блок в нем не найдется, ведь строки сравниваются побайтно, "
+                           "без перекодирования"})});
+    return;
+  }
+  if (traits.FirstNulLine != 0) {
+    findings.push_back(
+        {name, traits.FirstNulLine,
+         {"holds a NUL byte and is not UTF-16 text, so it is probably not text at all; if a block "
+          "were found in it, it would be written with CR LF line breaks",
+          "содержит нулевой байт и не является текстом UTF-16, так что это, вероятно, вовсе не "
+          "текст; если в нем найдется блок, файл будет записан с переводами строк CR LF"}});
+    return;
+  }
+  const NonAsciiForm form = traits.NonAscii.Form();
+  if (Mismatch(form, blocks.Form)) {
+    const bool cyrillic =
+        form == NonAsciiForm::Utf8 ? traits.NonAscii.MostlyCyrillic() : blocks.Cyrillic;
+    findings.push_back({name, traits.NonAscii.FirstLine(), MismatchText(form, blocks, cyrillic)});
+  }
+}
+
+// The findings about the files of `folder` (ending with a separator), shown under `shown`
+// (ending with "/"), in listing order, and with options.Recursive those of each subfolder right
+// after the subfolder's place. Other entries are InputFindings'.
+void CheckFolder(const std::string& folder, const std::string& shown, const BlockLines& blocks,
+                 const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
+  LineList names;
+  ListFolder(folder, kEveryName, names);
+  for (const std::string& name : names) {
+    const std::string path = folder + name;
+    const EntryKind kind = KindOfEntry(path);
+    if (kind == EntryKind::File) {
+      CheckInputFile(path, shown + name, blocks, options, findings);
+    } else if (kind == EntryKind::Folder && options.Recursive) {
+      CheckFolder(path + kPathSeparator, shown + name + "/", blocks, options, findings);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::string_view items,
+                                         std::string_view replacements,
+                                         const WorkspaceCheckOptions& options) {
+  std::vector<Finding> findings;
+  CheckBlockFileStart(kItemsName, items, findings);
+  CheckBlockFileStart(kReplacementName, replacements, findings);
+  for (Finding& finding : InputFindings(paths.InputFolder, options.Recursive)) {
+    findings.push_back(std::move(finding));
+  }
+  const NonAsciiTally tally = BlockLinesTally(items);
+  const BlockLines blocks{tally.Form(), tally.FirstLine(), tally.MostlyCyrillic()};
+  CheckFolder(paths.InputFolder, "Input/", blocks, options, findings);
+  return findings;
+}
+
+}  // namespace korvane
