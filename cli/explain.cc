@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +69,43 @@ LineList Mapped(const LineList& lines, std::string (*change)(const std::string&)
   result.reserve(lines.size());
   for (const std::string& line : lines) result.push_back(change(line));
   return result;
+}
+
+bool AnyHoldsNul(const LineList& lines) {
+  for (const std::string& line : lines) {
+    if (line.find('\0') != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The hint for a block whose lines beyond ASCII are UTF-8 while the file's are not, or the other
+// way round, so that those lines can never match; nothing when the two agree or either is mixed.
+std::optional<BilingualText> EncodingMismatch(const LineList& block, const NonAsciiTally& file) {
+  NonAsciiTally tally;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    tally.Add(block[i], static_cast<std::int64_t>(i + 1));
+  }
+  const NonAsciiForm blockForm = tally.Form();
+  const NonAsciiForm fileForm = file.Form();
+  const bool blockIsUtf8 = blockForm == NonAsciiForm::Utf8 && fileForm == NonAsciiForm::NotUtf8;
+  const bool fileIsUtf8 = fileForm == NonAsciiForm::Utf8 && blockForm == NonAsciiForm::NotUtf8;
+  if (!blockIsUtf8 && !fileIsUtf8) return std::nullopt;
+  const bool cyrillic = blockIsUtf8 ? tally.MostlyCyrillic() : file.MostlyCyrillic();
+  const std::string lines = cyrillic ? "Cyrillic lines" : "non-ASCII lines";
+  const std::string russianLines =
+      cyrillic ? "строки с кириллицей" : "строки с символами вне ASCII";
+  const std::string perhaps = cyrillic ? " (perhaps Windows-1251)" : "";
+  const std::string russianPerhaps = cyrillic ? " (возможно, Windows-1251)" : "";
+  if (blockIsUtf8) {
+    return BilingualText{"the block's " + lines + " are UTF-8 and the file's are not" + perhaps +
+                             ": they cannot match",
+                         "у блока " + russianLines + " в UTF-8, а у файла нет" + russianPerhaps +
+                             ": они не могут совпасть"};
+  }
+  return BilingualText{"the file's " + lines + " are UTF-8 and the block's are not" + perhaps +
+                           ": they cannot match",
+                       "у файла " + russianLines + " в UTF-8, а у блока нет" + russianPerhaps +
+                           ": они не могут совпасть"};
 }
 
 struct Run {
@@ -190,7 +228,8 @@ class MissExplainer::LineIndex {
   std::unordered_map<std::uint64_t, std::uint32_t> edgeOf_;
 };
 
-MissExplainer::MissExplainer(const LineList& fileLines) : fileLines_(fileLines) {}
+MissExplainer::MissExplainer(const LineList& fileLines, const TextTraits& traits)
+    : fileLines_(fileLines), traits_(traits) {}
 
 MissExplainer::~MissExplainer() = default;
 
@@ -207,6 +246,19 @@ BilingualText MissExplainer::Explain(const LineList& block) {
       {BlanksAlike, " if runs of tabs and spaces were treated alike",
        ", если не различать промежутки из табуляций и пробелов"},
   };
+  if (traits_.Wide != WideEncoding::None && !AnyHoldsNul(block)) {
+    const std::string name = WideEncodingName(traits_.Wide);
+    return {"the file is " + name + " text and the block is not: no block line can match a line "
+            "of the file",
+            "файл в кодировке " + name + ", а блок нет: ни одна строка блока не совпадет со "
+            "строкой файла"};
+  }
+  const std::size_t runAfterMark = RunAfterMark(block);
+  if (runAfterMark == block.size()) {
+    return {"would match at line 1 if the UTF-8 byte-order mark that starts the file were ignored",
+            "нашелся бы в строке 1, если не учитывать метку порядка байтов UTF-8 (BOM) в начале "
+            "файла"};
+  }
   for (std::size_t n = 0; n < kComparisons - 1; ++n) {
     if (!indexes_[n]) {
       indexes_[n] = std::make_unique<LineIndex>(Mapped(fileLines_, nearMisses[n].change));
@@ -218,21 +270,28 @@ BilingualText MissExplainer::Explain(const LineList& block) {
     }
   }
 
+  if (const auto mismatch = EncodingMismatch(block, traits_.NonAscii)) return *mismatch;
+
   std::unique_ptr<LineIndex>& exact = indexes_[kComparisons - 1];
   if (!exact) exact = std::make_unique<LineIndex>(fileLines_);
-  const Run run = exact->LongestLeadingRun(block);
+  Run run = exact->LongestLeadingRun(block);
+  // Without the mark only line 1 differs, so a longer run that way starts there.
+  const bool afterMark = runAfterMark > run.length;
+  if (afterMark) run = {0, runAfterMark};
   if (run.length == 0) {
     return {"the first line of the block occurs nowhere in the file",
             "первая строка блока не встречается в файле"};
   }
-  const std::string matched = run.length == 1
-                                  ? "line 1 of the block matches at line " + Number(run.at)
-                                  : "lines 1-" + std::to_string(run.length) +
-                                        " of the block match at line " + Number(run.at);
+  const std::string matched =
+      std::string(afterMark ? "without the UTF-8 byte-order mark that starts the file, " : "") +
+      (run.length == 1 ? "line 1 of the block matches at line " + Number(run.at)
+                       : "lines 1-" + std::to_string(run.length) + " of the block match at line " +
+                             Number(run.at));
   const std::string russianMatched =
-      run.length == 1 ? "строка 1 блока совпадает со строкой " + Number(run.at)
-                      : "строки 1-" + std::to_string(run.length) +
-                            " блока совпадают, начиная со строки " + Number(run.at);
+      std::string(afterMark ? "без метки порядка байтов UTF-8 (BOM) в начале файла " : "") +
+      (run.length == 1 ? "строка 1 блока совпадает со строкой " + Number(run.at)
+                       : "строки 1-" + std::to_string(run.length) +
+                             " блока совпадают, начиная со строки " + Number(run.at));
   const std::string nextBlockLine = Number(run.length);
   if (run.at + run.length == fileLines_.size()) {
     return {matched + "; the file ends before block line " + nextBlockLine,
@@ -243,8 +302,20 @@ BilingualText MissExplainer::Explain(const LineList& block) {
           russianMatched + "; строка " + nextBlockLine + " блока отличается от строки " + fileLine};
 }
 
-BilingualText ExplainMiss(const LineList& fileLines, const LineList& block) {
-  return MissExplainer(fileLines).Explain(block);
+std::size_t MissExplainer::RunAfterMark(const LineList& block) const {
+  if (fileLines_.empty() || !fileLines_[0].starts_with(kUtf8Mark)) return 0;
+  if (block[0] != std::string_view(fileLines_[0]).substr(kUtf8Mark.size())) return 0;
+  std::size_t length = 1;
+  while (length < block.size() && length < fileLines_.size() &&
+         block[length] == fileLines_[length]) {
+    ++length;
+  }
+  return length;
+}
+
+BilingualText ExplainMiss(const LineList& fileLines, const LineList& block,
+                          const TextTraits& traits) {
+  return MissExplainer(fileLines, traits).Explain(block);
 }
 
 ExplainingReport::ExplainingReport(ResultsPane& pane, LanguageCode language, bool details)
@@ -280,7 +351,8 @@ void ExplainingReport::BlockMissed(std::string_view input, const LineList& block
   if (!hasTexts_) return;
   if (!explainer_) {
     fileLines_ = SplitLines(input);
-    explainer_.emplace(fileLines_);
+    fileTraits_ = SniffText(input);
+    explainer_.emplace(fileLines_, fileTraits_);
   }
   AddHint(explainer_->Explain(blockLines));
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cli/text_sniff.h"
 #include "engine/line_list.h"
 #include "engine/run_listener.h"
 #include "report/bilingual.h"
@@ -19,12 +20,16 @@
 
 namespace korvane {
 
-// Why `block` (not empty) does not occur whole in `fileLines`, in the first way that applies:
-// it would match somewhere if trailing blanks were ignored, if letter case were ignored (ASCII
-// and Cyrillic in UTF-8), or if runs of tabs and spaces were taken as equal; otherwise which of
-// its first lines match where, and which block line differs from which file line. Line numbers
-// count from 1.
-BilingualText ExplainMiss(const LineList& fileLines, const LineList& block);
+// Why `block` (not empty) does not occur whole in `fileLines`, whose bytes have `traits`, in the
+// first way that applies: the file is UTF-16 or UTF-32 text and the block is not; it would match
+// at line 1 without the UTF-8 byte-order mark that starts the file; it would match somewhere if
+// trailing blanks were ignored, if letter case were ignored (ASCII and Cyrillic in UTF-8), or if
+// runs of tabs and spaces were taken as equal; its lines beyond ASCII are UTF-8 and the file's
+// are not, or the other way round; otherwise which of its first lines match where (after the
+// file's mark, where that makes the run longer), and which block line differs from which file
+// line. Line numbers count from 1.
+BilingualText ExplainMiss(const LineList& fileLines, const LineList& block,
+                          const TextTraits& traits = {});
 
 // ExplainMiss for many blocks against one file. The file is indexed once for each way lines are
 // compared, at the first block that needs it; after that a block costs time in its own length,
@@ -32,7 +37,7 @@ BilingualText ExplainMiss(const LineList& fileLines, const LineList& block);
 // must outlive the explainer.
 class MissExplainer {
  public:
-  explicit MissExplainer(const LineList& fileLines);
+  explicit MissExplainer(const LineList& fileLines, const TextTraits& traits = {});
   ~MissExplainer();
   MissExplainer(const MissExplainer&) = delete;
   MissExplainer& operator=(const MissExplainer&) = delete;
@@ -44,7 +49,12 @@ class MissExplainer {
   static constexpr std::size_t kComparisons = 4;  // the three near misses, then exact
   const LineIndex& IndexFor(std::size_t comparison);
 
+  // The longest run of `block`'s first lines that matches from line 1 with the UTF-8 mark that
+  // starts the file taken off it; 0 when the file starts without one.
+  std::size_t RunAfterMark(const LineList& block) const;
+
   const LineList& fileLines_;
+  const TextTraits traits_;
   std::unique_ptr<LineIndex> indexes_[kComparisons];
 };
 
@@ -78,6 +88,7 @@ class ExplainingReport : public RunReport {
   const LanguageCode language_;
   const bool hasTexts_;  // whether the language has texts, so hints are shown at all
   LineList fileLines_;   // of the current file, once a block was missed in it
+  TextTraits fileTraits_;
   std::optional<MissExplainer> explainer_;
   int fileNumber_ = 0;
   std::vector<BlockTally> tallies_;                    // in the order first tried

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace korvane {
 namespace {
 
@@ -68,6 +67,67 @@ TEST(ExplainMiss, SpeaksRussian) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.russian);
     EXPECT_EQ(ExplainMiss(c.file, c.block).Russian, c.russian);
+  }
+}
+
+// The hint as a run gives it: from the file's bytes, split and sniffed.
+BilingualText ExplainIn(const std::string& bytes, const LineList& block) {
+  return ExplainMiss(SplitLines(bytes), block, SniffText(bytes));
+}
+
+TEST(ExplainMiss, NamesTheEncodingThatKeepsTheBlockFromMatching) {
+  using namespace std::string_literals;
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string utf16 = "\xFF\xFEo\0l\0d\0\r\0\n\0"s;
+  const std::string cp1251Old = "\xF1\xF2\xE0\xF0\xEE\xE5";  // "старое" in Windows-1251
+  struct Case {
+    std::string name;
+    std::string file;
+    LineList block;
+    std::string english;
+    std::string russian;  // checked where given
+  };
+  const Case cases[] = {
+      {"BehindAMark", mark + "old\nx\n", {"old", "x"},
+       "would match at line 1 if the UTF-8 byte-order mark that starts the file were ignored",
+       "нашелся бы в строке 1, если не учитывать метку порядка байтов UTF-8 (BOM) в начале файла"},
+      {"PartlyBehindAMark", mark + "old\nx\n", {"old", "y"},
+       "without the UTF-8 byte-order mark that starts the file, line 1 of the block matches at "
+       "line 1; block line 2 differs from line 2",
+       "без метки порядка байтов UTF-8 (BOM) в начале файла строка 1 блока совпадает со строкой "
+       "1; строка 2 блока отличается от строки 2"},
+      // The mark only counts where it makes the longer run.
+      {"LongerRunElsewhere", mark + "a\nz\na\nb\nc\n", {"a", "b", "x"},
+       "lines 1-2 of the block match at line 3; block line 3 differs from line 5", ""},
+      {"MarkInTheBlockToo", mark + "old\n", {mark + "old", "x"},
+       "line 1 of the block matches at line 1; the file ends before block line 2", ""},
+      {"OtherLinesOfAMarkedFile", mark + "a\nOLD\n", {"old"},
+       "would match at line 2 if letter case were ignored", ""},
+      {"Utf16File", utf16, {"old"},
+       "the file is UTF-16LE text and the block is not: no block line can match a line of the file",
+       "файл в кодировке UTF-16LE, а блок нет: ни одна строка блока не совпадет со строкой файла"},
+      {"Utf16BlockToo", utf16, {"o\0l\0d\0"s, "x"},
+       "the first line of the block occurs nowhere in the file", ""},
+      {"Utf8BlockWindows1251File", "a\n" + cp1251Old + "\n", {"старое"},
+       "the block's Cyrillic lines are UTF-8 and the file's are not (perhaps Windows-1251): they "
+       "cannot match",
+       "у блока строки с кириллицей в UTF-8, а у файла нет (возможно, Windows-1251): они не могут "
+       "совпасть"},
+      {"Windows1251BlockUtf8File", "старое\n", {"a", cp1251Old},
+       "the file's Cyrillic lines are UTF-8 and the block's are not (perhaps Windows-1251): they "
+       "cannot match", ""},
+      {"OtherLetters", "caf\xE9\n", {"caf\xC3\xA9"},
+       "the block's non-ASCII lines are UTF-8 and the file's are not: they cannot match", ""},
+      {"BothWindows1251", cp1251Old + "\n", {cp1251Old, "x"},
+       "line 1 of the block matches at line 1; the file ends before block line 2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BilingualText hint = ExplainIn(c.file, c.block);
+    EXPECT_EQ(hint.English, c.english);
+    if (!c.russian.empty()) {
+      EXPECT_EQ(hint.Russian, c.russian);
+    }
   }
 }
 

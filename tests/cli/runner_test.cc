@@ -236,6 +236,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "Replacement/Replacement.txt: the total of texts found counts the blocks of this "
                 "file (2 per file), not the block attempts (1 per file)\n",
                 "", kUntouched},
+        // The workspace's findings come after those of the block list files.
+        RunCase{"CheckLooksAtInputFiles",
+                {{"Input/a.txt", "\xEF\xBB\xBFkeep\nold one\n"},
+                 {"Replacement/ItemsToBeReplaced.txt", kItemsWithoutEnd}},
+                {"--check", "{ws}"}, 1,
+                "Replacement/ItemsToBeReplaced.txt:1: block 1 has no end marker; it runs to the "
+                "end of the file\n"
+                "Replacement/Replacement.txt:4: block 2 is never used: no block with this id is "
+                "looked for\n"
+                "Replacement/Replacement.txt: the total of texts found counts the blocks of this "
+                "file (2 per file), not the block attempts (1 per file)\n"
+                "Input/a.txt:1: starts with a UTF-8 byte-order mark, which belongs to line 1: a "
+                "block matches there only if its first line starts with the mark too\n",
+                "", kUntouched},
+        RunCase{"CheckInTheReportsLanguage",
+                {{"Input/a.txt", std::string("\xFF\xFEo\0l\0d\0", 8)},
+                 {"Settings.txt", kRussianOff}},
+                {"--check", "{ws}"}, 1,
+                "Input/a.txt: текст в кодировке UTF-16LE (по метке порядка байтов): ни один блок в "
+                "нем не найдется, ведь строки сравниваются побайтно, без перекодирования\n",
+                "", kUntouched},
+        RunCase{"CheckWithoutFindingsInRussian",
+                {}, {"--lang", "ru", "--check", "{ws}"}, 0, "Замечаний нет\n", "", kUntouched},
+        // A settings file that would stop a run does not stop a check, which speaks English then.
+        RunCase{"CheckDespiteBadSettings",
+                {{"Settings.txt", "lang=RU\r\n\r\n"}, {"Input/sub/a.txt", "x"}},
+                {"--check", "{ws}"}, 1,
+                "Input/sub: is a folder; the run stops at it with an error\n", "",
+                kUntouched},
         RunCase{"CheckWithoutABlockFile",
                 {{"Replacement/Replacement.txt", std::nullopt}}, {"{ws}", "--check"}, 1, "",
                 kNoReplacementFile,
@@ -249,6 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "1. a.txt\n    1 - found & replaced\n    2 - not\n" + kCaseHint + kEnglishTotals +
                     kEnglishSection + kEnglishSummary,
                 kWritten, {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
+        RunCase{"ExplainBehindAMark",
+                {{"Input/a.txt", "\xEF\xBB\xBFold one\nold two\n"}}, {"--explain", "{ws}"}, 0,
+                "1. a.txt\n    1 - not\n        would match at line 1 if the UTF-8 byte-order mark "
+                "that starts the file were ignored\n    2 - found & replaced\n" +
+                    kEnglishTotals + kEnglishSection +
+                    "block 1: found in no file\nblock 2: found in 1 file\n" + kSeparatorBlock,
+                kWritten, {{"a.txt", "\xEF\xBB\xBFold one\r\nnew two\r\n"}}},
         RunCase{"ExplainInRussian",
                 {{"Input/a.txt", kInputWithCase}, {"Settings.txt", kRussianOff}}, {"--explain", "{ws}"},
                 0,
