@@ -143,20 +143,16 @@ void CheckInputFile(const std::string& path, const std::string& name, const Bloc
   }
 }
 
-// The findings about the files of `folder` (ending with a separator), shown under `shown`
-// (ending with "/"), in listing order, and with options.Recursive those of each subfolder right
-// after the subfolder's place. Other entries are InputFindings'.
-void CheckFolder(const std::string& folder, const std::string& shown, const BlockLines& blocks,
-                 const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
+// The findings about the files right in Input (`folder`, ending with a separator), in listing
+// order; other entries are InputFindings'.
+void CheckFiles(const std::string& folder, const BlockLines& blocks,
+                const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
   LineList names;
   ListFolder(folder, kEveryName, names);
   for (const std::string& name : names) {
     const std::string path = folder + name;
-    const EntryKind kind = KindOfEntry(path);
-    if (kind == EntryKind::File) {
-      CheckInputFile(path, shown + name, blocks, options, findings);
-    } else if (kind == EntryKind::Folder && options.Recursive) {
-      CheckFolder(path + kPathSeparator, shown + name + "/", blocks, options, findings);
+    if (KindOfEntry(path) == EntryKind::File) {
+      CheckInputFile(path, "Input/" + name, blocks, options, findings);
     }
   }
 }
@@ -174,7 +170,7 @@ std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::strin
   }
   const NonAsciiTally tally = BlockLinesTally(items);
   const BlockLines blocks{tally.Form(), tally.FirstLine(), tally.MostlyCyrillic()};
-  CheckFolder(paths.InputFolder, "Input/", blocks, options, findings);
+  CheckFiles(paths.InputFolder, blocks, options, findings);
   return findings;
 }
 

@@ -13,7 +13,8 @@
 namespace korvane {
 
 struct WorkspaceCheckOptions {
-  // The run walks the subfolders of Input, so their files are looked at too.
+  // The run walks the subfolders of Input, so they are no finding. (Their files are not looked
+  // at: that takes the run's own walk, which never follows a link to a folder.)
   bool Recursive = false;
   // How much of the start of each Input file is looked at, so that a huge file costs no more than
   // this in time and memory. Nothing is found in the rest of a file.
@@ -22,15 +23,15 @@ struct WorkspaceCheckOptions {
 
 // The findings about the workspace at `paths`, whose block list files hold `items` and
 // `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then InputFindings
-// (Input missing or empty, entries a run stops at), then the files of Input in the order a run
-// takes them, each file's by line:
+// (Input missing or empty, entries a run stops at), then the files right in Input in the order a
+// run takes them, each file's by line:
 // - a UTF-8 byte-order mark at the start of a file;
 // - UTF-16 or UTF-32 text, by its byte-order mark or by NUL bytes beside ASCII characters;
 // - an Input file with NUL bytes that is not such text (probably not text at all);
 // - an Input file whose lines beyond ASCII are UTF-8 while those of the blocks to look for are
 //   not, or the other way round;
 // - an Input file that cannot be read, which a run stops at.
-// With options.Recursive, subfolders of Input are no finding and their files are looked at too.
+// With options.Recursive, subfolders of Input are no finding.
 // Those that change the outcome: InputFindings, a file that cannot be read, and a block list file
 // in UTF-16 or UTF-32, which holds no block. Nothing in Input makes it throw.
 std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths,
