@@ -250,10 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "Input/a.txt:1: starts with a UTF-8 byte-order mark, which belongs to line 1: a "
                 "block matches there only if its first line starts with the mark too\n",
                 "", kUntouched},
+        // The findings about the block list files too.
         RunCase{"CheckInTheReportsLanguage",
                 {{"Input/a.txt", std::string("\xFF\xFEo\0l\0d\0", 8)},
+                 {"Replacement/ItemsToBeReplaced.txt", kItemsWithoutEnd},
                  {"Settings.txt", kRussianOff}},
                 {"--check", "{ws}"}, 1,
+                "Replacement/ItemsToBeReplaced.txt:1: у блока 1 нет маркера конца; он идет до конца "
+                "файла\n"
+                "Replacement/Replacement.txt:4: блок 2 не используется: блок с этим id не ищется\n"
+                "Replacement/Replacement.txt: итог найденных текстов считает блоки этого файла (2 на "
+                "файл), а не попытки блоков (1 на файл)\n"
                 "Input/a.txt: текст в кодировке UTF-16LE (по метке порядка байтов): ни один блок в "
                 "нем не найдется, ведь строки сравниваются побайтно, без перекодирования\n",
                 "", kUntouched},
