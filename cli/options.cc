@@ -9,12 +9,14 @@ namespace korvane {
 
 const char* const kUsageLine =
     "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
-    "                   [--json] [--quiet] [--check] [WORKSPACE]\n"
+    "                   [--json] [--quiet] [--check] [--recursive] [--include GLOB]\n"
+    "                   [--exclude GLOB] [--keep-line-endings] [WORKSPACE]\n"
     "       korvane-run --init [DIR]\n";
 
 const char* const kHelpText =
     "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
-    "                   [--json] [--quiet] [--check] [WORKSPACE]\n"
+    "                   [--json] [--quiet] [--check] [--recursive] [--include GLOB]\n"
+    "                   [--exclude GLOB] [--keep-line-endings] [WORKSPACE]\n"
     "       korvane-run --init [DIR]\n"
     "\n"
     "Runs one replacement over WORKSPACE: empties WORKSPACE/Output, replaces the blocks of\n"
@@ -53,6 +55,26 @@ const char* const kHelpText =
     "                     and UTF-8 against another encoding than the blocks', and Input for\n"
     "                     entries a run stops at; print one line per finding (file:line: what),\n"
     "                     style findings too, in the report's language; Output is not touched\n"
+    "  --recursive        walk every subfolder of Input too: each file is written to the same\n"
+    "                     path under Output (folders made as needed) and named in the report\n"
+    "                     by that path, e.g. 'docs/a.txt'. Files are numbered in walk order: a\n"
+    "                     folder's entries in the file system's order, with a subfolder's files\n"
+    "                     right where the subfolder stands. Emptying Output empties its\n"
+    "                     subfolders too and then removes those left empty. A link to a folder\n"
+    "                     is never followed: the run stops at it as at any file it cannot read\n"
+    "  --include GLOB     take only files that match GLOB (may be given again: any one will do)\n"
+    "  --exclude GLOB     leave out files and subfolders that match GLOB (may be given again);\n"
+    "                     what is left out is neither read nor reported nor counted.\n"
+    "                     GLOB matches the name, or, when it holds a '/', the path relative to\n"
+    "                     Input; '*' matches any run of characters, '?' one, '[a-z]' one of a\n"
+    "                     set ('[!a-z]' one outside it), none of them a '/'. Without --recursive\n"
+    "                     the globs choose among Input's own entries, subfolders included.\n"
+    "                     Quote GLOB so that the shell does not expand it\n"
+    "  --keep-line-endings\n"
+    "                     every line an output file keeps ends as it did in the input (CR LF,\n"
+    "                     LF, CR, or nothing at the end of the file), and every line put in ends\n"
+    "                     with the break the file uses most (CR LF when it has none or two kinds\n"
+    "                     tie); without it every line of an output file ends with CR LF\n"
     "  --init             do not run: lay out a workspace in DIR (default: the folder that\n"
     "                     holds korvane-run): Input, Output, and Replacement with both block\n"
     "                     list files holding a commented example; nothing that exists is\n"
@@ -107,6 +129,8 @@ bool* FlagOf(RunnerOptions& options, const std::string& argument) {
   if (argument == "--check") return &options.Check;
   if (argument == "--init") return &options.Init;
   if (argument == "--quiet") return &options.Quiet;
+  if (argument == "--recursive") return &options.Recursive;
+  if (argument == "--keep-line-endings") return &options.KeepLineEndings;
   return nullptr;
 }
 
@@ -123,7 +147,9 @@ void CheckCombination(const RunnerOptions& options) {
     }
   }
   if (options.Init && (options.Check || options.DryRun || options.Diff || options.Explain ||
-                       options.Json || options.Quiet || options.Language || options.Details)) {
+                       options.Json || options.Quiet || options.Language || options.Details ||
+                       options.Recursive || !options.Include.empty() || !options.Exclude.empty() ||
+                       options.KeepLineEndings)) {
     throw UsageError("--init takes no other option than DIR");
   }
   if (options.Json && options.Diff) throw UsageError("--json cannot be combined with --diff");
@@ -163,7 +189,7 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
     // The options with a value, as "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--lang" && name != "--details") {
+    if (name != "--lang" && name != "--details" && name != "--include" && name != "--exclude") {
       throw UsageError("unknown option '" + argument + "'");
     }
     std::string value;
@@ -176,8 +202,11 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
     }
     if (name == "--lang") {
       options.Language = ParseLanguage(value);
-    } else {
+    } else if (name == "--details") {
       options.Details = ParseOnOff(value);
+    } else {
+      if (value.empty()) throw UsageError(name + " takes a GLOB that is not empty");
+      (name == "--include" ? options.Include : options.Exclude).push_back(value);
     }
   }
   CheckCombination(options);

@@ -25,6 +25,10 @@ struct RunnerOptions {
   bool Check = false;                    // --check: findings about the workspace, no run
   bool Init = false;                     // --init: lay out a workspace in WORKSPACE, no run
   bool Quiet = false;                    // --quiet: no warnings, no line on the files written
+  bool Recursive = false;                // --recursive: walk Input's subfolders, mirror into Output
+  std::vector<std::string> Include;      // --include GLOB, in the order given
+  std::vector<std::string> Exclude;      // --exclude GLOB, in the order given
+  bool KeepLineEndings = false;          // --keep-line-endings: kept lines keep their breaks
 };
 
 // A command line that can't be understood; the message names the problem.
@@ -35,10 +39,10 @@ class UsageError : public std::runtime_error {
 
 // Parses the arguments that follow the program name. Options may come in any order, also after
 // WORKSPACE, as "--lang RU" or "--lang=RU"; "--" ends the options. Throws UsageError for an unknown
-// option, a missing or bad value (a language other than EN or RU), an empty or a second
+// option, a missing or bad value (a language other than EN or RU, an empty GLOB), an empty or a second
 // WORKSPACE, and for options that exclude each other: --check with any option of a run's output
 // (--dry-run, --diff, --explain, --json, --quiet), --json with --diff or --explain, and --init
-// with any option but WORKSPACE.
+// with any option but WORKSPACE. --include and --exclude may be given any number of times.
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments);
 
 // One line of synopsis, for bad usage.

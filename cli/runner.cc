@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -96,6 +97,17 @@ ReportChoice ChooseReport(const RunnerOptions& options, const std::string& works
   return choice;
 }
 
+// What the command line asks of the run itself.
+RunOptions EngineOptionsOf(const RunnerOptions& options) {
+  RunOptions runOptions;
+  runOptions.DryRun = options.DryRun;
+  runOptions.Recursive = options.Recursive;
+  runOptions.Include = options.Include;
+  runOptions.Exclude = options.Exclude;
+  runOptions.KeepLineEndings = options.KeepLineEndings;
+  return runOptions;
+}
+
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
 // --diff prints the diff of every output file after the report: a patch, or on a terminal the
 // readable view. The warnings come before the run, the files written after it, also when it
@@ -106,8 +118,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspace);
   if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths), language);
 
-  RunOptions runOptions;
-  runOptions.DryRun = options.DryRun;
+  RunOptions runOptions = EngineOptionsOf(options);
   runOptions.LookForRepeats = options.Explain;
   std::vector<std::string> diffs;  // one text per file, every line ended by LF
   const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
@@ -119,7 +130,10 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   if (options.Diff) {
     runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
                                               std::string_view output) {
-      diffs.push_back(UnifiedFileDiff(name, input, output, view));
+      // Patch tools take "/" between folders on every system.
+      std::string path = name;
+      std::replace(path.begin(), path.end(), kPathSeparator, '/');
+      diffs.push_back(UnifiedFileDiff(path, input, output, view));
     };
   }
   std::unique_ptr<RunListener> report;
@@ -185,7 +199,7 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
     if (!options.Quiet) report.SetWarnings(WarningsBeforeRun(MakeWorkspacePaths(workspace)));
-    RunReplacement(workspace, report, RunOptions{.DryRun = options.DryRun, .OutputWritten = {}});
+    RunReplacement(workspace, report, EngineOptionsOf(options));
     pane.AddLine(report.Document());
     pane.Finish();
   } catch (const std::exception& error) {

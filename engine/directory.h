@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -16,6 +19,12 @@ struct FileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Index = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// An entry of a folder as Directory::ListEntries gives it.
+struct FolderEntry {
+  std::string Name;
+  bool IsFolder = false;  // a folder itself; a link to a folder is not one
 };
 
 // One open folder. Files are created, replaced and deleted in the very folder that was opened,
@@ -36,6 +45,12 @@ class Directory {
   // The system's reason the folder could not be opened (an errno value or a Win32 error code).
   int OpenError() const { return openError_; }
 
+  // Opens the subfolder `name` of this folder, never through a link, creating it first when
+  // `create` is set and nothing stands at `name`. Never throws: when there is no such folder (or a
+  // link, a file or anything else is there), the result is not open and says why; its Path() is
+  // this folder's path joined with `name`.
+  std::unique_ptr<Directory> Subfolder(const std::string& name, bool create) const;
+
   // The identity of this folder, then of each folder above it up to the root, nearest first:
   // the real location, however the path reached it. Empty when the folder is not open.
   std::vector<FileIdentity> Ancestry() const;
@@ -46,19 +61,39 @@ class Directory {
   bool HasBelow(const FileIdentity& folder) const;
   static constexpr int kMostFoldersSearched = 100000;
 
+  // Calls `visit` with the path and the identity of every folder below this one, depth first,
+  // each folder before what it holds; the path is relative to this folder, with "/" between
+  // folders. Links are not followed, mount points are crossed. Stops when `visit` returns false or
+  // after kMostFoldersSearched folders; folders that cannot be opened are passed over.
+  void VisitFoldersBelow(
+      const std::function<bool(const std::string& relativePath, const FileIdentity& identity)>&
+          visit) const;
+
   // Appends the names of the entries that match `mask` (see MatchesMask), in the file system's
   // own order, without "." and ".."; adds nothing when the folder cannot be listed.
   void List(std::string_view mask, std::vector<std::string>& names) const;
+
+  // Appends every entry but "." and "..", in the file system's own order, and whether it is a
+  // folder; adds nothing when the folder cannot be listed.
+  void ListEntries(std::vector<FolderEntry>& entries) const;
 
   // Deletes the entries whose names match `mask` (see MatchesMask), as far as they can be
   // deleted: subfolders and read-only files stay, a link is removed itself and never followed,
   // and failures are ignored.
   void Clear(std::string_view mask) const;
 
+  // Deletes every file in this folder and in every folder below it, and then every subfolder
+  // left empty; read-only files, and the folders that hold them, stay. A link, to a folder too,
+  // is removed itself and never followed. Failures are ignored.
+  void ClearTree() const;
+
   // The system's handle of the open folder: a descriptor on POSIX, a HANDLE on Windows.
   std::intptr_t Handle() const { return handle_; }
 
  private:
+  Directory(std::string path, std::intptr_t handle, int openError)
+      : path_(std::move(path)), handle_(handle), openError_(openError) {}
+
   std::string path_;
   std::intptr_t handle_ = -1;
   int openError_ = 0;

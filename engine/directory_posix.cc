@@ -1,7 +1,10 @@
 // Open folders with POSIX calls: everything below the folder goes through its descriptor
-// (openat, fstatat, unlinkat), so no path is resolved twice.
+// (openat, mkdirat, fstatat, unlinkat), so no path is resolved twice and no link is followed.
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,33 +26,76 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
-// Whether `folder` is below the folder open as `fd`, which this closes. Depth first, one open
+using FolderVisitor =
+    std::function<bool(const std::string& relativePath, const FileIdentity& identity)>;
+
+// Opens the folder `name` inside the folder open as `fd`, never through a link.
+int OpenSubfolder(int fd, const char* name) {
+  return ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Visits the folders below the folder open as `fd`, which this closes, depth first, one open
 // descriptor per level, through descriptors only, so that no path is resolved and no link
-// followed; each folder looked at takes one from `budget`.
-bool SearchBelow(int fd, const FileIdentity& folder, int& budget) {
-  if (fd < 0) return false;
+// followed; each folder visited takes one from `budget`. `prefix` is the folder's relative path
+// with a "/" after it, or empty. Returns false once the visit is to stop.
+bool VisitBelow(int fd, const std::string& prefix, const FolderVisitor& visit, int& budget) {
+  if (fd < 0) return true;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
   if (!dir) {
     ::close(fd);
-    return false;
+    return true;
   }
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)) {
       continue;
     }
-    const int child =
-        ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int child = OpenSubfolder(::dirfd(dir.get()), entry->d_name);
     if (child < 0) continue;
     struct stat info {};
-    const bool isTheFolder = ::fstat(child, &info) == 0 && IdentityOf(info) == folder;
-    if (isTheFolder || --budget < 0) {
+    const bool known = ::fstat(child, &info) == 0;
+    const std::string path = prefix + entry->d_name;
+    bool goOn = false;
+    try {
+      goOn = --budget >= 0 && (!known || visit(path, IdentityOf(info)));
+    } catch (...) {
       ::close(child);
-      return isTheFolder;
+      throw;
     }
-    if (SearchBelow(child, folder, budget)) return true;
+    if (!goOn) {
+      ::close(child);
+      return false;
+    }
+    if (!VisitBelow(child, path + "/", visit, budget)) return false;
   }
-  return false;
+  return true;
+}
+
+// Empties the folder open as `fd`, which this closes, and the folders below it as ClearTree says.
+void ClearBelow(int fd) {
+  if (fd < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  // Deleting while listing may make a listing skip or repeat entries, so the names come first.
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      ClearBelow(OpenSubfolder(fd, name.c_str()));
+      (void)::unlinkat(fd, name.c_str(), AT_REMOVEDIR);  // fails, as it should, when not empty
+      continue;
+    }
+    if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) continue;  // read-only
+    (void)::unlinkat(fd, name.c_str(), 0);
+  }
 }
 
 }  // namespace
@@ -92,10 +138,32 @@ std::vector<FileIdentity> Directory::Ancestry() const {
 }
 
 bool Directory::HasBelow(const FileIdentity& folder) const {
-  if (!IsOpen()) return false;
+  bool found = false;
+  VisitFoldersBelow([&found, &folder](const std::string&, const FileIdentity& identity) {
+    found = identity == folder;
+    return !found;
+  });
+  return found;
+}
+
+void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
+  if (!IsOpen()) return;
   int budget = kMostFoldersSearched;
-  return SearchBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder,
-                     budget);
+  VisitBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), "", visit,
+             budget);
+}
+
+std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create) const {
+  const std::string path = JoinPath(path_, name);
+  if (!IsOpen()) return std::unique_ptr<Directory>(new Directory(path, -1, openError_));
+  if (create && ::mkdirat(Descriptor(handle_), name.c_str(), 0777) != 0 && errno != EEXIST) {
+    return std::unique_ptr<Directory>(new Directory(path, -1, errno));
+  }
+  const int fd = OpenSubfolder(Descriptor(handle_), name.c_str());
+  // A link in the folder's place: O_NOFOLLOW says "too many levels of links", and the plain
+  // "not a directory" tells the user more.
+  const int error = fd >= 0 ? 0 : errno == ELOOP ? ENOTDIR : errno;
+  return std::unique_ptr<Directory>(new Directory(path, fd, error));
 }
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
@@ -113,6 +181,33 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
     if (name == "." || name == "..") continue;
     if (MatchesMask(name, mask)) names.emplace_back(name);
   }
+}
+
+void Directory::ListEntries(std::vector<FolderEntry>& entries) const {
+  if (!IsOpen()) return;
+  const int listed = ::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      isFolder = ::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISDIR(info.st_mode);
+    }
+    entries.push_back({std::string(name), isFolder});
+  }
+}
+
+void Directory::ClearTree() const {
+  if (!IsOpen()) return;
+  ClearBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 void Directory::Clear(std::string_view mask) const {

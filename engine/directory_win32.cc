@@ -3,6 +3,11 @@
 // writing but not for deletion, keeps the folder itself from being renamed or removed meanwhile.
 #include <windows.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/directory.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
@@ -37,29 +42,61 @@ std::string ParentOf(std::string path) {
   return path.substr(0, last + 1);
 }
 
-// Whether `folder` is below the folder at `path`, depth first; links and other reparse points
-// are not followed. Each folder looked at takes one from `budget`.
-bool SearchBelow(const std::string& path, const FileIdentity& folder, int& budget) {
+using FolderVisitor =
+    std::function<bool(const std::string& relativePath, const FileIdentity& identity)>;
+
+// A folder itself, not a link to one (or any other reparse point).
+bool IsRealFolder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// Every entry of the folder at `path` but "." and "..", with its attributes.
+std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
+  std::vector<std::pair<std::string, DWORD>> entries;
   WIN32_FIND_DATAA entry{};
   const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  bool found = false;
+  if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::string_view name = entry.cFileName;
-    if (name == "." || name == ".." || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      continue;
-    }
-    const std::string child = JoinPath(path, entry.cFileName);
-    const HANDLE opened = OpenFolder(child);
-    FileIdentity identity;
-    const bool isTheFolder = opened != INVALID_HANDLE_VALUE && IdentityOf(opened, identity) &&
-                             identity == folder;
-    if (opened != INVALID_HANDLE_VALUE) ::CloseHandle(opened);
-    found = isTheFolder || (--budget >= 0 && SearchBelow(child, folder, budget));
-  } while (!found && budget >= 0 && ::FindNextFileA(search, &entry));
+    if (name != "." && name != "..") entries.emplace_back(entry.cFileName, entry.dwFileAttributes);
+  } while (::FindNextFileA(search, &entry));
   ::FindClose(search);
-  return found;
+  return entries;
+}
+
+// Visits the folders below the folder at `path`, depth first; links and other reparse points are
+// not followed. Each folder visited takes one from `budget`. `prefix` is the folder's relative
+// path with a "/" after it, or empty. Returns false once the visit is to stop.
+bool VisitBelow(const std::string& path, const std::string& prefix, const FolderVisitor& visit,
+                int& budget) {
+  for (const auto& [name, attributes] : EntriesOf(path)) {
+    if (!IsRealFolder(attributes)) continue;
+    const std::string child = JoinPath(path, name);
+    const HANDLE opened = OpenFolder(child);
+    if (opened == INVALID_HANDLE_VALUE) continue;
+    FileIdentity identity;
+    const bool known = IdentityOf(opened, identity);
+    ::CloseHandle(opened);
+    if (--budget < 0 || (known && !visit(prefix + name, identity))) return false;
+    if (!VisitBelow(child, prefix + name + "/", visit, budget)) return false;
+  }
+  return true;
+}
+
+// Empties the folder at `path` and the folders below it as ClearTree says.
+void ClearBelow(const std::string& path) {
+  for (const auto& [name, attributes] : EntriesOf(path)) {
+    const std::string child = JoinPath(path, name);
+    if (IsRealFolder(attributes)) {
+      ClearBelow(child);
+      (void)::RemoveDirectoryA(child.c_str());  // fails, as it should, when not empty
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      (void)::RemoveDirectoryA(child.c_str());  // a link to a folder goes, never what it links to
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+      (void)::DeleteFileA(child.c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -105,9 +142,42 @@ std::vector<FileIdentity> Directory::Ancestry() const {
 }
 
 bool Directory::HasBelow(const FileIdentity& folder) const {
-  if (!IsOpen()) return false;
+  bool found = false;
+  VisitFoldersBelow([&found, &folder](const std::string&, const FileIdentity& identity) {
+    found = identity == folder;
+    return !found;
+  });
+  return found;
+}
+
+void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
+  if (!IsOpen()) return;
   int budget = kMostFoldersSearched;
-  return SearchBelow(path_, folder, budget);
+  VisitBelow(path_, "", visit, budget);
+}
+
+std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create) const {
+  const std::string path = JoinPath(path_, name);
+  if (!IsOpen()) return std::unique_ptr<Directory>(new Directory(path, -1, openError_));
+  if (create && !::CreateDirectoryA(path.c_str(), nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return std::unique_ptr<Directory>(new Directory(path, -1, static_cast<int>(::GetLastError())));
+  }
+  // Opening the reparse point itself keeps a link from leading anywhere else.
+  const HANDLE folder = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr);
+  if (folder == INVALID_HANDLE_VALUE) {
+    return std::unique_ptr<Directory>(new Directory(path, -1, static_cast<int>(::GetLastError())));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(folder, &info) || !IsRealFolder(info.dwFileAttributes)) {
+    ::CloseHandle(folder);
+    return std::unique_ptr<Directory>(new Directory(path, -1, ERROR_DIRECTORY));
+  }
+  return std::unique_ptr<Directory>(
+      new Directory(path, reinterpret_cast<std::intptr_t>(folder), 0));
 }
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
@@ -123,6 +193,17 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
     if (MatchesMask(name, mask)) names.emplace_back(name);
   } while (::FindNextFileA(search, &entry));
   ::FindClose(search);
+}
+
+void Directory::ListEntries(std::vector<FolderEntry>& entries) const {
+  if (!IsOpen()) return;
+  for (const auto& [name, attributes] : EntriesOf(path_)) {
+    entries.push_back({name, IsRealFolder(attributes)});
+  }
+}
+
+void Directory::ClearTree() const {
+  if (IsOpen()) ClearBelow(path_);
 }
 
 void Directory::Clear(std::string_view mask) const {

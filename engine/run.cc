@@ -10,8 +10,11 @@
 #include "engine/directory.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
+#include "engine/input_listing.h"
+#include "engine/line_breaks.h"
 #include "engine/line_marks.h"
 #include "engine/line_scanner.h"
+#include "engine/output_tree.h"
 #include "engine/run_plan.h"
 #include "engine/workspace.h"
 
@@ -74,11 +77,14 @@ std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
 }
 
 // Hands `out` the file's lines with each marked stretch replaced: a block's new text goes in once,
-// at the first line its id marks, and every other line it marks is dropped. Every line ends in
-// CR LF. Kept lines that already end in CR LF go out as they are, joined into runs of the text:
-// `out.Span(offset, size)` for such a run, `out.Text(bytes)` for everything else.
+// at the first line its id marks, and every other line it marks is dropped. Without
+// `insertedBreak` every line ends in CR LF; with it, kept lines keep their own breaks and the
+// lines put in end with `insertedBreak`. Kept lines whose bytes stay as they are go out joined
+// into runs of the text: `out.Span(offset, size)` for such a run, `out.Text(bytes)` for
+// everything else.
 template <typename Out>
-void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks, Out& out) {
+void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks,
+                   std::optional<std::string_view> insertedBreak, Out& out) {
   std::vector<bool> emitted(plan.Blocks.size(), false);
   auto stretch = marks.Stretches().begin();
   const auto noMore = marks.Stretches().end();
@@ -97,7 +103,7 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
       const std::string_view lineBreak(line.data() + line.size(),
                                        static_cast<std::size_t>(scanner.Position() - line.data()) -
                                            line.size());
-      if (lineBreak == "\r\n") {
+      if (insertedBreak || lineBreak == "\r\n") {
         if (!spanStart) spanStart = line.data();
         continue;
       }
@@ -109,7 +115,15 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
     endSpan(line.data());
     if (!emitted[stretch->second.block]) {
       emitted[stretch->second.block] = true;
-      out.Text(plan.Blocks[stretch->second.block].Replacement);
+      const PlannedBlock& block = plan.Blocks[stretch->second.block];
+      if (!insertedBreak || *insertedBreak == "\r\n") {
+        out.Text(block.Replacement);
+      } else {
+        for (const std::string& newLine : block.ReplacementLines) {
+          out.Text(newLine);
+          out.Text(*insertedBreak);
+        }
+      }
     }
   }
   endSpan(scanner.Position());
@@ -149,20 +163,24 @@ class StringOut {
   std::string bytes_;
 };
 
-// Writes the changed file `name` into `output`, which is null in a dry run.
-void WriteOutput(const Directory* output, const std::string& name, const FileBytes& text,
-                 const RunPlan& plan, const LineMarks& marks, const RunOptions& options) {
+// Writes the changed file `name` into `folder`, which is null in a dry run; `reportName` is the
+// file's name as the listener knows it.
+void WriteOutput(const Directory* folder, const std::string& name, const std::string& reportName,
+                 const FileBytes& text, const RunPlan& plan, const LineMarks& marks,
+                 const RunOptions& options) {
+  const std::optional<std::string_view> insertedBreak =
+      options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
   if (!options.OutputWritten) {
-    if (!output) return;
-    AtomicFileWriter file(*output, name, text.Permissions());
+    if (!folder) return;
+    AtomicFileWriter file(*folder, name, text.Permissions());
     FileOut out(file, text, options.SystemCopyMinimum);
-    BuildReplaced(text, plan, marks, out);
+    BuildReplaced(text, plan, marks, insertedBreak, out);
     if (SourceChangedSinceRead(text)) {
       // Edited while the run worked: what the system copied from it may not be what was matched,
       // so the whole file is written again from the bytes read.
-      AtomicFileWriter again(*output, name, text.Permissions());
+      AtomicFileWriter again(*folder, name, text.Permissions());
       FileOut fromMemory(again, text, std::numeric_limits<std::size_t>::max());
-      BuildReplaced(text, plan, marks, fromMemory);
+      BuildReplaced(text, plan, marks, insertedBreak, fromMemory);
       again.Commit();
       return;
     }
@@ -170,13 +188,13 @@ void WriteOutput(const Directory* output, const std::string& name, const FileByt
     return;
   }
   StringOut out(text);
-  BuildReplaced(text, plan, marks, out);
-  if (output) {
-    AtomicFileWriter file(*output, name, text.Permissions());
+  BuildReplaced(text, plan, marks, insertedBreak, out);
+  if (folder) {
+    AtomicFileWriter file(*folder, name, text.Permissions());
     file.Write(out.Bytes());
     file.Commit();
   }
-  options.OutputWritten(name, text, out.Bytes());
+  options.OutputWritten(reportName, text, out.Bytes());
 }
 
 }  // namespace
@@ -187,27 +205,36 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   // Output stays open from its check to the last file written, so that the folder checked is the
   // folder emptied and written, whatever happens to its path meanwhile.
   std::optional<Directory> output;
+  std::optional<OutputTree> outputTree;
   if (!options.DryRun) {
     output.emplace(paths.OutputFolder);
     CheckOutputFolder(paths, *output);
-    output->Clear(kEveryName);
+    if (options.Recursive) {
+      CheckOutputTree(paths, *output);
+      output->ClearTree();
+    } else {
+      output->Clear(kEveryName);
+    }
+    outputTree.emplace(*output);
   }
-  LineList entries;
-  ListFolder(paths.InputFolder, kEveryName, entries);
+  const std::vector<std::string> files =
+      ListInput(paths.InputFolder,
+                {options.Recursive, EntryFilter(options.Include, options.Exclude)});
   BlockList items;
   LoadBlockList(paths.ItemsFile, items);
   BlockList replacements;
   const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
   const RunPlan plan = MakeRunPlan(items, replacements);
   const BlockFinder finder(LinesOf(plan.Blocks));
-  listener.RunStarted(static_cast<std::int64_t>(entries.size()));
+  listener.RunStarted(static_cast<std::int64_t>(files.size()));
 
   RunTotals totals;
-  totals.FilesTotal = static_cast<std::int64_t>(entries.size());
+  totals.FilesTotal = static_cast<std::int64_t>(files.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const FileBytes text = ReadWholeFile(paths.InputFolder + entries[i]);
-    listener.FileStarted(static_cast<int>(i + 1), entries[i]);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string name = NativePath(files[i]);
+    const FileBytes text = ReadWholeFile(paths.InputFolder + name);
+    listener.FileStarted(static_cast<int>(i + 1), name);
     LineMarks marks;
     const std::vector<std::int64_t> firstLine = finder.FindFirst(text);
     const std::vector<std::int64_t> againLine =
@@ -215,7 +242,9 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                                : std::vector<std::int64_t>{};
     totals.BlocksFound += ReplayWalk(plan, text, firstLine, againLine, marks, listener);
     if (!marks.Empty()) {
-      WriteOutput(output ? &*output : nullptr, entries[i], text, plan, marks, options);
+      const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
+      const std::string fileName = files[i].substr(files[i].rfind('/') + 1);
+      WriteOutput(folder, fileName, name, text, plan, marks, options);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

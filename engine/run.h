@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run_listener.h"
 
@@ -26,9 +27,27 @@ struct RunOptions {
   // lines already ending in CR LF) are copied from the input file by the system where it can.
   // Smaller runs are written from memory, where one write costs less than a copy between files.
   std::size_t SystemCopyMinimum = 64 * 1024;
+
+  // Walks every subfolder of Input: each file is named by its path relative to Input (folders
+  // joined by the system's separator) and written to the same path under Output, whose missing
+  // folders are made as needed. Files come in walk order: a folder's entries in the file
+  // system's order, a subfolder's files right where the subfolder stands. Output is emptied as a
+  // tree (Directory::ClearTree) and guarded as one (CheckOutputTree).
+  bool Recursive = false;
+  // Globs that choose the files of Input (see EntryFilter): a file is taken when it matches an
+  // Include pattern, or there is none, and matches no Exclude pattern; an excluded subfolder is
+  // not walked. Without Recursive they choose among Input's own entries, subfolders included.
+  // Files left out are neither read nor reported nor counted.
+  std::vector<std::string> Include;
+  std::vector<std::string> Exclude;
+
+  // Every kept line keeps the break it ends with in the input (CR LF, LF, CR or none), and every
+  // line put in from Replacement.txt ends with the file's most frequent break
+  // (MostFrequentBreak). Otherwise every line of an output file ends with CR LF.
+  bool KeepLineEndings = false;
 };
 
-// Empties Output, lists Input, reads both block list files, then for every Input entry loads it,
+// Empties Output, lists Input, reads both block list files, then for every Input file loads it,
 // tries every block of ItemsToBeReplaced.txt on it, writes the changed file into Output, and tells
 // `listener` about each step. `workspaceFolder` has no trailing separator.
 // Throws the FileError of the first file that cannot be read or written; what was done before it

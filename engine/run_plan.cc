@@ -30,7 +30,7 @@ RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements) {
       entries.planned = true;
       entries.block = plan.Blocks.size();
       const std::string& id = items.Ids[position];
-      plan.Blocks.push_back({id, std::move(entries.lines), "", id == kUnmarked});
+      plan.Blocks.push_back({id, std::move(entries.lines), "", {}, id == kUnmarked});
     }
     plan.Attempts.push_back(entries.block);
     position += entries.count;
@@ -43,6 +43,7 @@ RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements) {
     if (found == blockOfId.end()) continue;
     plan.Blocks[found->second].Replacement += replacements.Lines[i];
     plan.Blocks[found->second].Replacement += "\r\n";
+    plan.Blocks[found->second].ReplacementLines.push_back(replacements.Lines[i]);
   }
   return plan;
 }

@@ -15,6 +15,7 @@ struct PlannedBlock {
   std::string Id;
   LineList Lines;           // every line of ItemsToBeReplaced.txt that carries Id, in list order
   std::string Replacement;  // every line of Replacement.txt that carries Id, each ended by CR LF
+  LineList ReplacementLines;  // the same lines without their breaks
   bool Unmarks = false;     // the id equals the unmarked mark, so finding it changes no line
 };
 

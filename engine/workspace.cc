@@ -1,11 +1,13 @@
 #include "engine/workspace.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/errors.h"
 #include "engine/folder.h"
+#include "engine/input_listing.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -68,6 +70,36 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
       throw FileError("Output folder \"" + outputPath + "\" is inside \"" + folder + "\"");
     }
   }
+}
+
+void CheckOutputTree(const WorkspacePaths& paths, const Directory& output) {
+  if (!output.IsOpen()) return;  // nothing there to empty or write into
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  std::map<Key, std::string> guarded;  // each folder that must stay out of reach, by identity
+  const auto guard = [&guarded](const FileIdentity& identity, const std::string& path) {
+    guarded.emplace(Key{identity.Device, identity.Index}, path);
+  };
+  const std::string workspace = WithoutTrailingSeparators(paths.Folder);
+  for (const FileIdentity& identity : Directory(workspace).Ancestry()) guard(identity, workspace);
+  const std::string sep(1, kPathSeparator);
+  for (const std::string& folder :
+       {WithoutTrailingSeparators(paths.InputFolder), paths.Folder + sep + "Replacement"}) {
+    const Directory tree(folder);
+    const std::vector<FileIdentity> line = tree.Ancestry();
+    if (line.empty()) continue;
+    guard(line.front(), folder);
+    tree.VisitFoldersBelow([&](const std::string& relativePath, const FileIdentity& identity) {
+      guard(identity, folder + sep + NativePath(relativePath));
+      return true;
+    });
+  }
+  const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
+  output.VisitFoldersBelow([&](const std::string&, const FileIdentity& identity) {
+    const auto found = guarded.find(Key{identity.Device, identity.Index});
+    if (found == guarded.end()) return true;
+    throw FileError("Output folder \"" + outputPath + "\" is the same as or contains \"" +
+                    found->second + "\"");
+  });
 }
 
 }  // namespace korvane

@@ -30,4 +30,10 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder);
 // passes.
 void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output);
 
+// For a run that walks Input's tree and empties Output's: after CheckOutputFolder, throws
+// FileError "Output folder "<Output>" is the same as or contains "<folder>"" when a folder
+// anywhere below `output` (a bind mount, say) is the workspace folder or one that holds it, or a
+// folder of Input's or Replacement's tree, so that emptying Output's tree cannot reach them.
+void CheckOutputTree(const WorkspacePaths& paths, const Directory& output);
+
 }  // namespace korvane

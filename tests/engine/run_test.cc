@@ -182,7 +182,9 @@ TEST(Run, DeliversTheEntriesTheMissedBlocksAndTheFilesWritten) {
                          {"Input/f.txt", "x\na\n"},
                          {"Output/", ""}});
     test::RecordingListener listener;
-    RunReplacement(workspace.Folder(), listener, RunOptions{.DryRun = dryRun, .OutputWritten = {}});
+    RunOptions options;
+    options.DryRun = dryRun;
+    RunReplacement(workspace.Folder(), listener, options);
     EXPECT_EQ(listener.Deliveries(),
               "InputEntries 1\n"
               "BlockMissed in 4 bytes [x\na\n]: [y] [z]\n"
