@@ -52,4 +52,20 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
   return files;
 }
 
+std::map<std::string, std::string> TreeIn(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+    const std::string path = entry.path().lexically_relative(folder).generic_string();
+    if (entry.is_symlink()) {
+      entries[path] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      entries[path + "/"] = "";
+    } else {
+      entries[path] = ReadBytes(entry.path()).value_or("<unreadable>");
+    }
+  }
+  return entries;
+}
+
 }  // namespace korvane::test

@@ -31,4 +31,8 @@ std::vector<std::string> SortedListingOf(const std::filesystem::path& folder);
 // folder.
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder);
 
+// The same for the whole tree below `folder`: paths relative to it with "/" between names, a
+// folder's path ending in "/", a link as "-> " and its target (never followed).
+std::map<std::string, std::string> TreeIn(const std::filesystem::path& folder);
+
 }  // namespace korvane::test
