@@ -1,7 +1,7 @@
 // The real run must agree with the literal model to the byte: same listener calls, same totals,
 // same output files, same error, over the random small workspaces of random_workspace.h, where
 // blocks match, overlap and repeat often; also when every kept run of the input is copied by the
-// system instead of written.
+// system instead of written, and with output files that keep their input's line breaks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,53 +22,69 @@ namespace fs = std::filesystem;
 
 using Outcome = test::RunOutcome;
 
+// Runs the model and the real run in the ways that must agree with it over the workspace at
+// `root`, with output files that keep their line breaks or not.
+void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) {
+  SCOPED_TRACE("seed " + std::to_string(seed) +
+               (keepLineEndings ? ", line endings kept" : ", every line ending in CR LF"));
+  const Outcome expected =
+      test::RecordRun(root, keepLineEndings ? reference::RunReplacementKeepingLineEndingsLiterally
+                                            : reference::RunReplacementLiterally);
+  RunOptions plain;
+  plain.KeepLineEndings = keepLineEndings;
+  const Outcome actual = test::RecordRun(root, [&plain](const std::string& folder, RunListener& listener) {
+    RunReplacement(folder, listener, plain);
+  });
+  ASSERT_EQ(expected.transcript, actual.transcript);
+  ASSERT_EQ(expected.error, actual.error);
+  ASSERT_EQ(expected.output, actual.output);
+
+  RunOptions copyAll = plain;
+  copyAll.SystemCopyMinimum = 1;
+  const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
+    RunReplacement(folder, listener, copyAll);
+  });
+  ASSERT_EQ(expected.transcript, copied.transcript);
+  ASSERT_EQ(expected.error, copied.error);
+  ASSERT_EQ(expected.output, copied.output);
+
+  // A dry run reports the same and hands over the same bytes, while Output keeps what the real
+  // run left there.
+  std::map<std::string, std::string> wouldWrite;
+  RunOptions dryRun = plain;
+  dryRun.DryRun = true;
+  dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
+    wouldWrite[name] = std::string(bytes);
+  };
+  const Outcome dry = test::RecordRun(root, [&dryRun](const std::string& folder, RunListener& listener) {
+    RunReplacement(folder, listener, dryRun);
+  });
+  ASSERT_EQ(expected.transcript, dry.transcript);
+  ASSERT_EQ(expected.error, dry.error);
+  ASSERT_EQ(expected.output, dry.output);
+  if (expected.error.empty()) {
+    ASSERT_EQ(expected.output, wouldWrite);
+  }
+  // Without anyone taking the bytes, a dry run still writes nothing.
+  RunOptions silentDryRun = plain;
+  silentDryRun.DryRun = true;
+  const Outcome silent = test::RecordRun(root, [&silentDryRun](const std::string& folder, RunListener& listener) {
+    RunReplacement(folder, listener, silentDryRun);
+  });
+  ASSERT_EQ(expected.transcript, silent.transcript);
+  ASSERT_EQ(expected.output, silent.output);
+}
+
 TEST(Differential, RealRunAgreesWithTheLiteralModel) {
   const test::TempFolder temp;
   const fs::path root = temp.Path("ws");
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     fs::remove_all(root);
     test::RandomWorkspace(seed).WriteTo(root);
-    const Outcome expected = test::RecordRun(root, reference::RunReplacementLiterally);
-    const Outcome actual = test::RecordRun(
-        root, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
-    ASSERT_EQ(expected.transcript, actual.transcript) << "seed " << seed;
-    ASSERT_EQ(expected.error, actual.error) << "seed " << seed;
-    ASSERT_EQ(expected.output, actual.output) << "seed " << seed;
-
-    RunOptions copyAll;
-    copyAll.SystemCopyMinimum = 1;
-    const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
-      RunReplacement(folder, listener, copyAll);
-    });
-    ASSERT_EQ(expected.transcript, copied.transcript) << "seed " << seed;
-    ASSERT_EQ(expected.error, copied.error) << "seed " << seed;
-    ASSERT_EQ(expected.output, copied.output) << "seed " << seed;
-
-    // A dry run reports the same and hands over the same bytes, while Output keeps what the real
-    // run left there.
-    std::map<std::string, std::string> wouldWrite;
-    RunOptions dryRun;
-    dryRun.DryRun = true;
-    dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
-      wouldWrite[name] = std::string(bytes);
-    };
-    const Outcome dry = test::RecordRun(root, [&dryRun](const std::string& folder, RunListener& listener) {
-      RunReplacement(folder, listener, dryRun);
-    });
-    ASSERT_EQ(expected.transcript, dry.transcript) << "seed " << seed;
-    ASSERT_EQ(expected.error, dry.error) << "seed " << seed;
-    ASSERT_EQ(expected.output, dry.output) << "seed " << seed;
-    if (expected.error.empty()) {
-      ASSERT_EQ(expected.output, wouldWrite) << "seed " << seed;
+    for (const bool keepLineEndings : {false, true}) {
+      ExpectAgreement(root, seed, keepLineEndings);
+      if (HasFatalFailure()) return;
     }
-    // Without anyone taking the bytes, a dry run still writes nothing.
-    const Outcome silent = test::RecordRun(root, [](const std::string& folder, RunListener& listener) {
-      RunOptions silentDryRun;
-      silentDryRun.DryRun = true;
-      RunReplacement(folder, listener, silentDryRun);
-    });
-    ASSERT_EQ(expected.transcript, silent.transcript) << "seed " << seed;
-    ASSERT_EQ(expected.output, silent.output) << "seed " << seed;
   }
 }
 

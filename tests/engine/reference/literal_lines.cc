@@ -26,4 +26,24 @@ LineList SplitLinesLiterally(std::string_view bytes) {
   return lines;
 }
 
+LineList BreaksOfLinesLiterally(std::string_view bytes) {
+  LineList breaks;
+  const std::size_t end = bytes.size();
+  std::size_t position = 0;
+  while (position != end) {
+    while (position != end && !EndsLine(bytes[position])) ++position;
+    std::string lineBreak;
+    if (position != end && bytes[position] == '\r') {
+      lineBreak += '\r';
+      ++position;
+    }
+    if (position != end && bytes[position] == '\n') {
+      lineBreak += '\n';
+      ++position;
+    }
+    breaks.push_back(lineBreak);
+  }
+  return breaks;
+}
+
 }  // namespace korvane::reference

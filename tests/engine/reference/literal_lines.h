@@ -13,4 +13,8 @@ namespace korvane::reference {
 // then past one LF if it stands on one. NUL is a byte like any other.
 LineList SplitLinesLiterally(std::string_view bytes);
 
+// The same lines, each with the bytes that ended it: "\r\n", "\n", "\r", or "" for a last line
+// that has no break.
+LineList BreaksOfLinesLiterally(std::string_view bytes);
+
 }  // namespace korvane::reference

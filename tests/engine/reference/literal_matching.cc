@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/fatal_stop.h"
+#include "engine/file_io.h"
 
 namespace korvane::reference {
 
@@ -49,6 +50,38 @@ bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
     }
   }
   SaveLines(outputPath, output);
+  return true;
+}
+
+bool WriteOutputFileKeepingBreaks(const std::string& outputPath, const LineList& fileLines,
+                                  const LineList& fileBreaks, const MarkerList& markers,
+                                  const BlockList& replacements) {
+  if (!AnyMarkerSet(markers)) return false;
+  const int crLf = CountEqual(fileBreaks, "\r\n");
+  const int lf = CountEqual(fileBreaks, "\n");
+  const int cr = CountEqual(fileBreaks, "\r");
+  std::string newBreak = "\r\n";
+  if (lf > crLf && lf > cr) newBreak = "\n";
+  if (cr > crLf && cr > lf) newBreak = "\r";
+
+  std::string output;
+  std::set<std::string> emitted;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    const std::string& marker = markers[i];
+    if (marker == kUnmarked) {
+      output += fileLines[i] + fileBreaks[i];
+    } else if (!emitted.contains(marker)) {
+      for (std::size_t r = 0; r < replacements.Ids.size(); ++r) {
+        if (replacements.Ids[r] == marker) {
+          output += replacements.Lines[r] + newBreak;
+          emitted.insert(marker);
+        }
+      }
+    }
+  }
+  AtomicFileWriter file(outputPath);
+  file.Write(output);
+  file.Commit();
   return true;
 }
 

@@ -33,6 +33,14 @@ bool AnyMarkerSet(const MarkerList& markers);
 bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
                      const MarkerList& markers, const BlockList& replacements);
 
+// The same for a file that keeps its line breaks: each unmarked line with the break that ended it
+// in the file (`fileBreaks`, one per line, "" for a last line without one), each line put in with
+// the break that ends the most lines of the file, or CR LF when none does alone (no break at all,
+// or a tie between the most frequent).
+bool WriteOutputFileKeepingBreaks(const std::string& outputPath, const LineList& fileLines,
+                                  const LineList& fileBreaks, const MarkerList& markers,
+                                  const BlockList& replacements);
+
 // Sets `id` to Ids[position] and `lines` to the lines of every entry with that id, wherever it
 // stands, in list order. `position` must be below the list's length. FatalStop "Input to be
 // replaced value and class arrayes have different length" when Lines and Ids differ in length.

@@ -5,6 +5,7 @@
 #include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/workspace.h"
+#include "tests/engine/reference/literal_lines.h"
 #include "tests/engine/reference/literal_matching.h"
 
 namespace korvane::reference {
@@ -30,9 +31,9 @@ std::int64_t WalkBlocks(const BlockList& items, std::string_view fileBytes,
   return found;
 }
 
-}  // namespace
-
-void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
+// The run, with every line of an output file ending in CR LF or, with `keepLineEndings`, as
+// WriteOutputFileKeepingBreaks says.
+void RunLiterally(const std::string& workspaceFolder, RunListener& listener, bool keepLineEndings) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
   // The run opens Output once and keeps it open from the guard to the last write; the model
   // opens it by its path for the guard alone.
@@ -51,17 +52,34 @@ void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& li
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const FileBytes fileBytes = ReadWholeFile(paths.InputFolder + entries[i]);
-    const LineList fileLines = SplitLines(fileBytes);
+    const LineList fileLines = SplitLinesLiterally(fileBytes);
     MarkerList markers = MakeMarkerList(fileLines);
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
     totals.BlocksFound += WalkBlocks(items, fileBytes, fileLines, markers, listener);
-    if (WriteOutputFile(paths.OutputFolder + entries[i], fileLines, markers, replacements)) {
+    const std::string outputPath = paths.OutputFolder + entries[i];
+    const bool written =
+        keepLineEndings
+            ? WriteOutputFileKeepingBreaks(outputPath, fileLines, BreaksOfLinesLiterally(fileBytes),
+                                           markers, replacements)
+            : WriteOutputFile(outputPath, fileLines, markers, replacements);
+    if (written) {
       ++totals.FilesUpdated;
       listener.FileWritten();
     }
     listener.FileFinished();
   }
   listener.RunFinished(totals);
+}
+
+}  // namespace
+
+void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
+  RunLiterally(workspaceFolder, listener, false);
+}
+
+void RunReplacementKeepingLineEndingsLiterally(const std::string& workspaceFolder,
+                                               RunListener& listener) {
+  RunLiterally(workspaceFolder, listener, true);
 }
 
 }  // namespace korvane::reference

@@ -10,4 +10,9 @@ namespace korvane::reference {
 
 void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener);
 
+// The same with output files that keep their input's line breaks as
+// WriteOutputFileKeepingBreaks says.
+void RunReplacementKeepingLineEndingsLiterally(const std::string& workspaceFolder,
+                                               RunListener& listener);
+
 }  // namespace korvane::reference
