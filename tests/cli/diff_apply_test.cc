@@ -24,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;  // name -> bytes
+using Files = std::map<std::string, std::string>;  // path below a folder -> bytes
 
-using test::FilesIn;
+using test::TreeIn;
 using test::WriteBytes;
 
 // The full path of `program` on PATH, or empty when it is not there.
@@ -69,15 +69,18 @@ class DiffApplyTest : public testing::Test {
   // Runs korvane-run --diff over the workspace (standard output is a pipe, so it prints the
   // patch), applies all it printed with `tool` in a fresh copy of Input and checks that the copy
   // then equals Input with Output laid over it. Returns whether any file was patched; a run that
-  // fails is a test failure unless `runMayFail`, and then it checks nothing.
-  bool RunAndApply(bool runMayFail = false) {
-    const ProcessResult run = RunProcess(runner_, {"--diff", Workspace().string()});
+  // fails is a test failure unless `runMayFail`, and then it checks nothing. `options` go to
+  // korvane-run before the workspace.
+  bool RunAndApply(bool runMayFail = false, std::vector<std::string> options = {}) {
+    options.insert(options.begin(), "--diff");
+    options.push_back(Workspace().string());
+    const ProcessResult run = RunProcess(runner_, options);
     if (run.status != 0) {
       EXPECT_TRUE(runMayFail) << "korvane-run failed: " << run.err;
       return false;
     }
-    const Files input = FilesIn(Workspace() / "Input");
-    const Files output = FilesIn(Workspace() / "Output");
+    const Files input = TreeIn(Workspace() / "Input");
+    const Files output = TreeIn(Workspace() / "Output");
     Files expected = input;
     for (const auto& [name, bytes] : output) expected[name] = bytes;
     if (expected == input) return false;  // nothing to apply: the tools call that an error
@@ -107,11 +110,11 @@ class DiffApplyTest : public testing::Test {
     SCOPED_TRACE(tool);
     const fs::path copy = root_ / tool;
     fs::remove_all(copy);
-    fs::copy(Workspace() / "Input", copy);
+    fs::copy(Workspace() / "Input", copy, fs::copy_options::recursive);
     const ProcessResult result = apply(copy);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(result.out.find("Hunk"), std::string::npos) << result.out;
-    EXPECT_EQ(FilesIn(copy), expected);
+    EXPECT_EQ(TreeIn(copy), expected);
   }
 
   std::string runner_, patch_, git_;
@@ -138,7 +141,8 @@ std::string Lines(int from, int to, const std::string& lineBreak) {
 
 struct ApplyCase {
   std::string name;
-  Files input;
+  Files input;  // by path below Input
+  std::vector<std::string> options{};
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
@@ -147,7 +151,7 @@ class DiffApplyCases : public DiffApplyTest, public testing::WithParamInterface<
 
 TEST_P(DiffApplyCases, PatchToolsTurnInputIntoOutput) {
   MakeWorkspace(kItems, kReplacement, GetParam().input);
-  EXPECT_TRUE(RunAndApply());
+  EXPECT_TRUE(RunAndApply(false, GetParam().options));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,7 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"victim", "x\n"}}},
         ApplyCase{"ManyFiles",
                   {{"1.txt", "old\n"}, {"2.txt", "nothing\n"}, {"3.txt", "same\r\n"},
-                   {"4.txt", "x\rold\r"}, {"5.txt", "gone"}}}),
+                   {"4.txt", "x\rold\r"}, {"5.txt", "gone"}}},
+        ApplyCase{"Tree",
+                  {{"a.txt", "old\n"}, {"sub/b.txt", "x\nold\n"}, {"sub/none.txt", "nothing\n"},
+                   {"sp ace/deep er/c d.txt", "old\r\n"}, {"b\xFF/\xD1\x84.txt", "gone\n"}},
+                  {"--recursive"}},
+        ApplyCase{"KeepLineEndings",
+                  {{"lf.txt", Lines(1, 5, "\n") + "old\n" + Lines(6, 12, "\n")},
+                   {"cr.txt", "a\rold\rb"},
+                   {"mixed.txt", "a\r\nb\nold\rc\r\nsame\n\rgone"}},
+                  {"--keep-line-endings"}},
+        ApplyCase{"KeepLineEndingsInATree",
+                  {{"s/lf.txt", "a\nold\nb"}, {"s/t/crlf.txt", "same\r\nold\r\n"}},
+                  {"--keep-line-endings", "--recursive"}}),
     test::CaseName());
 
 // The random workspaces repeat blocks, overlap them, leave end markers out and end files every

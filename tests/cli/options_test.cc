@@ -29,6 +29,10 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   if (options.Check) text += " check";
   if (options.Init) text += " init";
   if (options.Quiet) text += " quiet";
+  if (options.Recursive) text += " recursive";
+  for (const std::string& glob : options.Include) text += " include=" + glob;
+  for (const std::string& glob : options.Exclude) text += " exclude=" + glob;
+  if (options.KeepLineEndings) text += " keep-line-endings";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -53,6 +57,11 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--check", "--lang", "RU", "ws"}, "lang=RU ws=ws check"},
       {{"--init"}, "init"},
       {{"--quiet", "--json", "ws"}, "ws=ws json quiet"},
+      {{"--recursive", "--keep-line-endings", "ws"}, "ws=ws recursive keep-line-endings"},
+      // Globs repeat, keep their order and may look like options or hold "=".
+      {{"--include", "*.txt", "--exclude=old", "--include=a=b", "--exclude", "--x"},
+       "include=*.txt include=a=b exclude=old exclude=--x"},
+      {{"--include=*.md", "--check"}, "check include=*.md"},
       {{"dir", "--init"}, "ws=dir init"},
       // Trailing separators go, but the root stays the root.
       {{"ws/"}, "ws=ws"},
@@ -72,6 +81,12 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--init", "--dry-run"}, "error: --init takes no other option than DIR"},
       {{"--lang", "EN", "--init"}, "error: --init takes no other option than DIR"},
       {{"ws", "--details"}, "error: --details needs a value"},
+      {{"--include"}, "error: --include needs a value"},
+      {{"--exclude="}, "error: --exclude takes a GLOB that is not empty"},
+      {{"--init", "--recursive"}, "error: --init takes no other option than DIR"},
+      {{"--keep-line-endings", "--init"}, "error: --init takes no other option than DIR"},
+      {{"--init", "--exclude", "x"}, "error: --init takes no other option than DIR"},
+      {{"--recursive=yes"}, "error: unknown option '--recursive=yes'"},
       {{"--details", "maybe"}, "error: --details takes on or off, not 'maybe'"},
       {{"--details=ON"}, "error: --details takes on or off, not 'ON'"},
       {{"a", "b"}, "error: more than one WORKSPACE: 'b'"},
