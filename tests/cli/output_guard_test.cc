@@ -48,9 +48,12 @@ class GuardTest : public testing::Test {
     }
   }
 
-  // --quiet: standard error holds the guard's message alone, without the warnings about Input.
-  ProcessResult Run() const {
-    return RunProcess(RunnerPath(), {"--quiet", Workspace().string()});
+  // Runs korvane-run with --quiet, `options` and the workspace: standard error holds the guard's
+  // message alone, without the warnings about Input.
+  ProcessResult Run(std::vector<std::string> options = {}) const {
+    options.insert(options.begin(), "--quiet");
+    options.push_back(Workspace().string());
+    return RunProcess(RunnerPath(), options);
   }
 
  private:
@@ -63,6 +66,7 @@ struct GuardCase {
   std::string collidesWith;                                    // the folder the error names
   std::vector<std::pair<std::string, std::string>> renames{};  // done before the links
   std::string relation = "is the same as or contains";
+  std::vector<std::string> options{};
 };
 
 void PrintTo(const GuardCase& c, std::ostream* out) { *out << c.name; }
@@ -76,7 +80,7 @@ TEST_P(GuardRefuses, DeletesNothing) {
   MakeLinks(c.links, c.renames);
   const Snapshot before = TakeSnapshot(Root());
 
-  const ProcessResult result = Run();
+  const ProcessResult result = Run(c.options);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, Expand("Output folder \"{ws}/Output\" " + c.relation + " \"" +
@@ -119,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"ws/Output", "{ws}/Replacement/old/older"}},
                   "{ws}/Replacement",
                   {},
-                  "is inside"}),
+                  "is inside"},
+        GuardCase{"LinkToAFolderInInputWithTheWalk",
+                  {{"ws/Output", "Input/sub"}},
+                  "{ws}/Input",
+                  {},
+                  "is inside",
+                  {"--recursive"}}),
     test::CaseName());
 
 // Folders that are the same folder under another path, made with bind mounts in a mount namespace
@@ -130,6 +140,7 @@ struct MountCase {
   std::vector<std::pair<std::string, std::string>> links;  // below the root; "{ws}" in targets
   std::string collidesWith;
   std::string relation = "is the same as or contains";
+  std::vector<std::string> options{};
 };
 
 void PrintTo(const MountCase& c, std::ostream* out) { *out << c.name; }
@@ -138,7 +149,8 @@ class GuardRefusesMounts : public GuardTest, public testing::WithParamInterface<
  protected:
   // Runs korvane-run in a new mount namespace after making the bind mounts there, so that they
   // vanish with it; nothing of them is seen outside.
-  ProcessResult RunWithBinds(const std::vector<std::pair<std::string, std::string>>& binds) const {
+  ProcessResult RunWithBinds(const std::vector<std::pair<std::string, std::string>>& binds,
+                             const std::vector<std::string>& options) const {
     std::vector<std::string> arguments = {
         "-m", "--propagation", "private", "sh", "-c",
         "while [ \"$1\" != -- ]; do mount --bind \"$1\" \"$2\" || exit 99; shift 2; done; "
@@ -148,7 +160,9 @@ class GuardRefusesMounts : public GuardTest, public testing::WithParamInterface<
       arguments.push_back((Root() / source).string());
       arguments.push_back((Root() / target).string());
     }
-    arguments.insert(arguments.end(), {"--", RunnerPath(), "--quiet", Workspace().string()});
+    arguments.insert(arguments.end(), {"--", RunnerPath(), "--quiet"});
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(Workspace().string());
     return RunProcess("/usr/bin/unshare", arguments);
   }
 };
@@ -162,13 +176,14 @@ TEST_P(GuardRefusesMounts, DeletesNothing) {
   test::WriteBytes(Workspace() / "Input/sub/deep.txt", "old\n");
   fs::create_directories(Workspace() / "Output");
   fs::create_directories(Root() / "alias");
+  for (const auto& [source, target] : c.binds) fs::create_directories(Root() / target);
   for (const auto& [path, target] : c.links) {
     fs::remove(Root() / path);
     fs::create_symlink(Expand(target, (Root() / "alias").string()), Root() / path);
   }
   const Snapshot before = TakeSnapshot(Root());
 
-  const ProcessResult result = RunWithBinds(c.binds);
+  const ProcessResult result = RunWithBinds(c.binds, c.options);
   ASSERT_NE(result.status, 99) << "mount --bind failed: " << result.err;
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
@@ -194,6 +209,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "{ws}/Input",
                   "is inside"}),
+    test::CaseName());
+
+// A run that walks the trees also empties Output's subfolders: none of them may be a folder of
+// Input's or Replacement's tree, the workspace or a folder that holds it.
+INSTANTIATE_TEST_SUITE_P(
+    Tree, GuardRefusesMounts,
+    testing::Values(
+        MountCase{"FolderOfInputBoundBelowOutput",
+                  {{"ws/Input/sub", "ws/Output/x"}},
+                  {},
+                  "{ws}/Input/sub",
+                  "is the same as or contains",
+                  {"--recursive"}},
+        MountCase{"InputBoundDeepBelowOutput",
+                  {{"ws/Input", "ws/Output/x/y/z"}},
+                  {},
+                  "{ws}/Input",
+                  "is the same as or contains",
+                  {"--recursive"}},
+        MountCase{"FolderOfReplacementBoundBelowOutput",
+                  {{"ws/Replacement", "ws/Output/r"}},
+                  {},
+                  "{ws}/Replacement",
+                  "is the same as or contains",
+                  {"--recursive"}},
+        MountCase{"ParentOfWorkspaceBoundBelowOutput",
+                  {{".", "ws/Output/up"}},
+                  {},
+                  "{ws}",
+                  "is the same as or contains",
+                  {"--recursive", "--include", "*.txt"}}),
     test::CaseName());
 
 struct PassCase {
