@@ -11,12 +11,12 @@ namespace korvane {
 
 struct RunTotals {
   std::int64_t FilesUpdated = 0;  // output files written
-  std::int64_t FilesTotal = 0;    // entries listed in Input
+  std::int64_t FilesTotal = 0;    // entries listed in Input (taken by the run's globs)
   std::int64_t BlocksFound = 0;   // block attempts that found their block, over all files
   std::int64_t BlocksTotal = 0;   // FilesTotal x the block count of Replacement.txt
 };
 
-// Told by RunReplacement what happens, in this order: RunStarted once; then for every Input entry
+// Told by RunReplacement what happens, in this order: RunStarted once; then for every Input file
 // FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed, and with
 // RunOptions::LookForRepeats each found one followed by BlockFound), FileWritten
 // when its output was written, and FileFinished; last RunFinished. When the run fails, the
@@ -26,10 +26,12 @@ class RunListener {
   virtual ~RunListener() = default;
 
   // After Output was emptied, Input listed and both block list files read; `inputEntries` is the
-  // number of entries listed, the files the run is about to work through.
+  // number of entries listed (the files a run's globs take), the files the run is about to work
+  // through.
   virtual void RunStarted(std::int64_t inputEntries) = 0;
   // After the entry's file was loaded; `number` is its 1-based place in the listing, `name` its
-  // name as listed, without any folder.
+  // name as listed, without any folder; in a run over Input's tree (RunOptions::Recursive) its
+  // path below Input, folders joined by the system's separator.
   virtual void FileStarted(int number, const std::string& name) = 0;
   // Right after each block attempt on the current file, in the order of the attempts.
   virtual void BlockChecked(const std::string& id, bool found) = 0;
