@@ -24,7 +24,8 @@ struct RunOptions {
   // which takes a second pass over a file in which some block was found.
   bool LookForRepeats = false;
   // Runs of at least this many bytes that an output file keeps as they are in the input (kept
-  // lines already ending in CR LF) are copied from the input file by the system where it can.
+  // lines already ending in CR LF, or all kept lines with KeepLineEndings) are copied from the
+  // input file by the system where it can.
   // Smaller runs are written from memory, where one write costs less than a copy between files.
   std::size_t SystemCopyMinimum = 64 * 1024;
 
