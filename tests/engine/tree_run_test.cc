@@ -187,6 +187,7 @@ TEST(TreeRun, EmptiesOutputsTreeButKeepsReadOnlyFilesAndWhatHoldsThem) {
   Workspace workspace({kItems,
                        kReplacement,
                        {"Input/s/a.txt", "a\n"},
+                       {"Input/kept/deeper/new.txt", "a\n"},  // into a folder that stays
                        {"Output/old/older/stale.txt", "stale"},
                        {"Output/old/empty/", ""},
                        {"Output/kept/deeper/", ""},
@@ -201,6 +202,7 @@ TEST(TreeRun, EmptiesOutputsTreeButKeepsReadOnlyFilesAndWhatHoldsThem) {
   RunReplacement(workspace.Folder(), listener, options);
   EXPECT_EQ(test::TreeIn(workspace.Path("Output")), (Files{{"kept/", ""},
                                              {"kept/deeper/", ""},
+                                             {"kept/deeper/new.txt", "A\r\n"},
                                              {"kept/deeper/ro.txt", "ro"},
                                              {"s/", ""},
                                              {"s/a.txt", "A\r\n"}}));
