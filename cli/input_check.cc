@@ -4,7 +4,8 @@
 
 namespace korvane {
 
-std::vector<Finding> InputFindings(const std::string& inputFolder, bool walksSubfolders) {
+std::vector<Finding> InputFindings(const std::string& inputFolder,
+                                   const InputSelection& selection) {
   const std::string folder = WithoutTrailingSeparators(inputFolder);
   std::vector<Finding> findings;
   LineList entries;
@@ -23,13 +24,23 @@ std::vector<Finding> InputFindings(const std::string& inputFolder, bool walksSub
     }
     return findings;
   }
-  for (const std::string& entry : entries) {
+  const std::vector<std::string> taken = ListInput(folder, selection);
+  if (taken.empty()) {
+    findings.push_back(
+        {"", 0,
+         {"Input folder \"" + folder +
+              "\" holds no file that the run takes (see --recursive, --include and --exclude)",
+          "В папке Input \"" + folder +
+              "\" нет файлов, которые возьмет прогон (см. --recursive, --include и --exclude)"},
+         true});
+    return findings;
+  }
+  for (const std::string& entry : taken) {
     BilingualText what;
-    switch (KindOfEntry(JoinPath(folder, entry))) {
+    switch (KindOfEntry(JoinPath(folder, NativePath(entry)))) {
       case EntryKind::File:
         continue;
       case EntryKind::Folder:
-        if (walksSubfolders) continue;
         what = {"is a folder; the run stops at it with an error",
                 "это папка; прогон остановится на ней с ошибкой"};
         break;

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "cli/finding.h"
+#include "engine/input_listing.h"
 
 namespace korvane {
 
-// The findings about the folder `inputFolder` (a trailing separator allowed): that it does not
-// exist (also when something else than a folder has its name), that it is empty, or per entry
-// the run would stop on ("Input/<name>": a folder, a pipe, device or socket, or an entry that
-// cannot be opened, such as a link to nothing), in listing order; subfolders not when the run
-// walks them (`walksSubfolders`). Every one changes the outcome. Opens no file: each entry costs
-// one question to the file system.
-std::vector<Finding> InputFindings(const std::string& inputFolder, bool walksSubfolders = false);
+// The findings about the folder `inputFolder` (a trailing separator allowed) for a run that takes
+// its files as `selection` says: that it does not exist (also when something else than a folder
+// has its name), that it is empty, that the run takes none of what it holds, or per entry taken
+// that the run would stop on ("Input/<path>", folders joined by "/": a folder, a pipe, device or
+// socket, or an entry that cannot be opened, such as a link to nothing), in the run's order.
+// Every one changes the outcome. Opens no file: each entry costs one question to the file system.
+std::vector<Finding> InputFindings(const std::string& inputFolder,
+                                   const InputSelection& selection = {});
 
 }  // namespace korvane

@@ -108,6 +108,11 @@ RunOptions EngineOptionsOf(const RunnerOptions& options) {
   return runOptions;
 }
 
+// Which files of Input the command line has the run take, for the warnings before it.
+InputSelection InputSelectionOf(const RunnerOptions& options) {
+  return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
+}
+
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
 // --diff prints the diff of every output file after the report: a patch, or on a terminal the
 // readable view. The warnings come before the run, the files written after it, also when it
@@ -116,7 +121,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
   const auto [language, details] = ChooseReport(options, workspace);
   const WorkspacePaths paths = MakeWorkspacePaths(workspace);
-  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths), language);
+  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, InputSelectionOf(options)), language);
 
   RunOptions runOptions = EngineOptionsOf(options);
   runOptions.LookForRepeats = options.Explain;
@@ -198,7 +203,10 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   try {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
-    if (!options.Quiet) report.SetWarnings(WarningsBeforeRun(MakeWorkspacePaths(workspace)));
+    if (!options.Quiet) {
+      report.SetWarnings(
+          WarningsBeforeRun(MakeWorkspacePaths(workspace), InputSelectionOf(options)));
+    }
     RunReplacement(workspace, report, EngineOptionsOf(options));
     pane.AddLine(report.Document());
     pane.Finish();
@@ -232,7 +240,9 @@ int CheckWorkspace(const RunnerOptions& options) {
   for (const Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
     findings.push_back(FormatFinding(finding, language));
   }
-  for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements)) {
+  WorkspaceCheckOptions checkOptions;
+  checkOptions.Recursive = options.Recursive;
+  for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements, checkOptions)) {
     findings.push_back(FormatFinding(finding, language));
   }
   StdoutPane pane(stdout, false, IsTerminal(stdout));

@@ -16,8 +16,9 @@ std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings) {
   return outcome;
 }
 
-std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths) {
-  std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder));
+std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
+                                       const InputSelection& selection) {
+  std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder, selection));
   std::vector<Finding> blockFindings;
   try {
     blockFindings = BlockFileFindings(ReadWholeFile(paths.ItemsFile).View(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/finding.h"
+#include "engine/input_listing.h"
 #include "engine/workspace.h"
 
 namespace korvane {
@@ -12,10 +13,11 @@ namespace korvane {
 // The findings of `findings` that change the outcome, in their order.
 std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings);
 
-// The warnings for a run over `paths`: Input's findings, then the block list files' that change
-// the outcome. When a block list file cannot be read its findings are left out, since the run
-// stops with that error itself.
-std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths);
+// The warnings for a run over `paths` that takes Input's files as `selection` says: Input's
+// findings, then the block list files' that change the outcome. When a block list file cannot be
+// read its findings are left out, since the run stops with that error itself.
+std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
+                                       const InputSelection& selection = {});
 
 // "warning: " and the finding as FormatFinding writes it in `language`.
 std::string WarningLine(const Finding& finding, const LanguageCode& language);

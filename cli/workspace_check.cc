@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
+#include "engine/input_listing.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -143,16 +144,14 @@ void CheckInputFile(const std::string& path, const std::string& name, const Bloc
   }
 }
 
-// The findings about the files right in Input (`folder`, ending with a separator), in listing
-// order; other entries are InputFindings'.
+// The findings about the files of Input (`folder`, ending with a separator) that a run takes, in
+// the run's order; other entries are InputFindings'.
 void CheckFiles(const std::string& folder, const BlockLines& blocks,
                 const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
-  LineList names;
-  ListFolder(folder, kEveryName, names);
-  for (const std::string& name : names) {
-    const std::string path = folder + name;
+  for (const std::string& file : ListInput(folder, {options.Recursive, {}})) {
+    const std::string path = folder + NativePath(file);
     if (KindOfEntry(path) == EntryKind::File) {
-      CheckInputFile(path, "Input/" + name, blocks, options, findings);
+      CheckInputFile(path, "Input/" + file, blocks, options, findings);
     }
   }
 }
@@ -165,7 +164,7 @@ std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::strin
   std::vector<Finding> findings;
   CheckBlockFileStart(kItemsName, items, findings);
   CheckBlockFileStart(kReplacementName, replacements, findings);
-  for (Finding& finding : InputFindings(paths.InputFolder, options.Recursive)) {
+  for (Finding& finding : InputFindings(paths.InputFolder, {options.Recursive, {}})) {
     findings.push_back(std::move(finding));
   }
   const NonAsciiTally tally = BlockLinesTally(items);

@@ -13,8 +13,8 @@
 namespace korvane {
 
 struct WorkspaceCheckOptions {
-  // The run walks the subfolders of Input, so they are no finding. (Their files are not looked
-  // at: that takes the run's own walk, which never follows a link to a folder.)
+  // The run walks the subfolders of Input (--recursive): they are no finding, and the files in
+  // them are looked at as the run's walk takes them.
   bool Recursive = false;
   // How much of the start of each Input file is looked at, so that a huge file costs no more than
   // this in time and memory. Nothing is found in the rest of a file.
@@ -23,8 +23,8 @@ struct WorkspaceCheckOptions {
 
 // The findings about the workspace at `paths`, whose block list files hold `items` and
 // `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then InputFindings
-// (Input missing or empty, entries a run stops at), then the files right in Input in the order a
-// run takes them, each file's by line:
+// (Input missing or empty, entries a run stops at), then the files of Input in the order a run
+// takes them, each file's by line:
 // - a UTF-8 byte-order mark at the start of a file;
 // - UTF-16 or UTF-32 text, by its byte-order mark or by NUL bytes beside ASCII characters;
 // - an Input file with NUL bytes that is not such text (probably not text at all);

@@ -87,7 +87,9 @@ namespace {
 
 std::vector<std::string> WithSlashes(std::vector<std::string> patterns) {
   if constexpr (kPathSeparator != '/') {
-    for (std::string& pattern : patterns) std::replace(pattern.begin(), pattern.end(), kPathSeparator, '/');
+    for (std::string& pattern : patterns) {
+      std::replace(pattern.begin(), pattern.end(), kPathSeparator, '/');
+    }
   }
   return patterns;
 }

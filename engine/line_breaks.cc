@@ -9,7 +9,7 @@ namespace korvane {
 std::string_view MostFrequentBreak(std::string_view text) {
   // Counting both bytes is one vectorised pass each; only the CRs need a closer look, to tell
   // CR LF from a lone CR.
-  const std::size_t lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   std::size_t carriageReturns = 0, crLfs = 0;
   const char* const end = text.data() + text.size();
   for (const char* at = text.data(); at != end; ++at) {

@@ -78,7 +78,7 @@ TEST_P(TreeOptionsCases, Runs) {
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.out, c.out);
   std::string err = c.err;
-  if (const std::size_t at = err.find("{ws}"); at != std::string::npos) {
+  for (std::size_t at; (at = err.find("{ws}")) != std::string::npos;) {
     err.replace(at, 4, workspace_.Folder());
   }
   EXPECT_EQ(result.err, err);
@@ -86,6 +86,7 @@ TEST_P(TreeOptionsCases, Runs) {
 }
 
 const std::string kFileLines = "    1 - found & replaced\n    2 - not\n";
+const std::string kWritten = "1 file written to {ws}/Output\n";
 // What a run without the walk leaves of Output's subfolders: all of it.
 const Files kStaleTree{
     {"stale/", ""}, {"stale/older/", ""}, {"stale/older/stale.txt", "left by an earlier run\r\n"}};
@@ -101,18 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"RecursiveNamesFilesByTheirPath",
                  {{"my dir/deep/a.txt", kInput}},
                  {"--recursive", "--details", "off"},
-                 0, "1. my dir/deep/a.txt\n" + kFileLines + kTotals, "",
+                 0, "1. my dir/deep/a.txt\n" + kFileLines + kTotals, kWritten,
                  {{"my dir/", ""}, {"my dir/deep/", ""}, {"my dir/deep/a.txt", kOutput}}},
         // As before: without the walk a subfolder stops the run, once Output is emptied.
         TreeCase{"WithoutRecursiveASubfolderStops",
                  {{"my dir/deep/a.txt", kInput}},
                  {"--details", "off"},
-                 1, "", "Cannot open file \"{ws}/Input/my dir\". Is a directory\n",
+                 1, "",
+                 "warning: Input/my dir: is a folder; the run stops at it with an error\n"
+                 "Cannot open file \"{ws}/Input/my dir\". Is a directory\n",
                  kStaleTree},
         TreeCase{"ExcludedSubfolderNoLongerStops",
                  {{"a.txt", kInput}, {"my dir/deep/a.txt", kInput}},
                  {"--exclude", "my dir", "--details", "off"},
-                 0, "1. a.txt\n" + kFileLines + kTotals, "",
+                 0, "1. a.txt\n" + kFileLines + kTotals, kWritten,
                  With(kStaleTree, {{"a.txt", kOutput}})},
         // What is left out is not counted: one file of one, two blocks of two.
         TreeCase{"IncludedFilesAloneAreCounted",
@@ -121,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "1. a.txt\n" + kFileLines + kTotals + "Partially updated files:\n\n1. a.txt\n" +
                      "\n---\n\n",
-                 "",
+                 kWritten,
                  With(kStaleTree, {{"a.txt", kOutput}})},
         TreeCase{"PathPatternInATree",
                  {{"s/a.txt", kInput}, {"t/a.txt", kInput}},
                  {"--recursive", "--exclude=t/*", "--details=off"},
-                 0, "1. s/a.txt\n" + kFileLines + kTotals, "",
+                 0, "1. s/a.txt\n" + kFileLines + kTotals, kWritten,
                  {{"s/", ""}, {"s/a.txt", kOutput}}},
         // Only the line that changed differs from the input: the diff shows just that.
         TreeCase{"KeptLineEndingsDiffShowsOnlyTheReplacedLine",
@@ -136,21 +139,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "1. s/t/a.txt\n" + kFileLines + kTotals +
                      "--- Input/s/t/a.txt\n+++ Output/s/t/a.txt\n@@ -1,3 +1,3 @@\n keep\n"
                      "-old one\n+new one\n end\n\\ No newline at end of file\n",
-                 "",
+                 kWritten,
                  {{"s/", ""}, {"s/t/", ""}, {"s/t/a.txt", "keep\nnew one\nend"}}},
         TreeCase{"ExplainInATree",
                  {{"s/a.txt", "keep\nold one\nOLD TWO\n"}},
                  {"--recursive", "--explain", "--details", "off"},
                  0,
                  "1. s/a.txt\n    1 - found & replaced\n    2 - not\n"
-                 "        would match at line 3 if letter case were ignored\n" + kTotals,
-                 "",
+                 "        would match at line 3 if letter case were ignored\n" + kTotals +
+                     "block 1: found in 1 file\nblock 2: found in no file\n\n---\n\n",
+                 kWritten,
                  {{"s/", ""}, {"s/a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         // A dry run reports the tree and touches nothing of Output.
         TreeCase{"DryRunInATree",
                  {{"s/a.txt", kInput}},
                  {"--recursive", "--dry-run", "--details", "off"},
                  0, "1. s/a.txt\n" + kFileLines + kTotals, "",
+                 kStaleTree},
+        // The warnings before a run know what it takes: here nothing.
+        TreeCase{"WarnedWhenTheGlobsTakeNothing",
+                 {{"a.md", kInput}, {"sub/b.txt", kInput}},
+                 {"--include", "*.txt", "--details", "off"},
+                 0,
+                 "\n---\n\n0 of 0 files were updated\n0 of 0 texts were found and replaced\n"
+                 "\n---\n\n",
+                 "warning: Input folder \"{ws}/Input\" holds no file that the run takes (see "
+                 "--recursive, --include and --exclude)\n",
                  kStaleTree}),
     [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
 

@@ -197,13 +197,18 @@ TEST(CheckWorkspaceFiles, SaysWhichFindingsChangeTheOutcome) {
                           {"Replacement/ItemsToBeReplaced.txt", true}}));
 }
 
-// With a walk of subfolders a subfolder is no obstacle.
+// With a walk of subfolders a subfolder is no obstacle, and its files are looked at as the run
+// takes them.
 TEST(CheckWorkspaceFiles, TakesNoSubfolderForAnObstacleWhenTheRunWalksThem) {
-  Laid laid(kAsciiItems, kReplacements, {});
+  Laid laid(kAsciiItems, kReplacements, {{"a.txt", "plain\n"}});
   test::MakeFolder(laid.Path("Input/sub"));
   EXPECT_EQ(laid.Findings({.Recursive = true}), std::vector<std::string>{});
   EXPECT_EQ(laid.Findings(),
             std::vector<std::string>{"Input/sub: is a folder; the run stops at it with an error"});
+  test::WriteBytes(laid.Path("Input/sub/deep/bom.txt"), "\xEF\xBB\xBFplain\n");
+  const std::vector<Finding> walked = laid.Check({.Recursive = true});
+  ASSERT_EQ(walked.size(), 1u);
+  EXPECT_EQ(walked[0].File, "Input/sub/deep/bom.txt");
 }
 
 // Only the sample is read: what lies beyond it is not found, and the cut at its end makes no
