@@ -242,6 +242,7 @@ int CheckWorkspace(const RunnerOptions& options) {
   }
   WorkspaceCheckOptions checkOptions;
   checkOptions.Recursive = options.Recursive;
+  checkOptions.Filter = EntryFilter(options.Include, options.Exclude);
   for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements, checkOptions)) {
     findings.push_back(FormatFinding(finding, language));
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/finding.h"
+#include "engine/glob.h"
 #include "engine/workspace.h"
 
 namespace korvane {
@@ -16,6 +17,8 @@ struct WorkspaceCheckOptions {
   // The run walks the subfolders of Input (--recursive): they are no finding, and the files in
   // them are looked at as the run's walk takes them.
   bool Recursive = false;
+  // The globs of --include and --exclude: what they leave out is not looked at.
+  EntryFilter Filter{};
   // How much of the start of each Input file is looked at, so that a huge file costs no more than
   // this in time and memory. Nothing is found in the rest of a file.
   std::size_t SampleBytes = std::size_t{1} << 20;

@@ -156,6 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--recursive", "--dry-run", "--details", "off"},
                  0, "1. s/a.txt\n" + kFileLines + kTotals, "",
                  kStaleTree},
+        // --check looks at what a run would take: the files of the tree, less those left out.
+        TreeCase{"CheckFollowsTheWalkAndTheGlobs",
+                 {{"sub/b.txt", "\xEF\xBB\xBFkeep\n"}, {"c.md", "\xEF\xBB\xBFkeep\n"}},
+                 {"--check", "--recursive", "--exclude", "*.md"},
+                 1,
+                 "Input/sub/b.txt:1: starts with a UTF-8 byte-order mark, which belongs to line 1: "
+                 "a block matches there only if its first line starts with the mark too\n",
+                 "",
+                 kStaleTree},
         // The warnings before a run know what it takes: here nothing.
         TreeCase{"WarnedWhenTheGlobsTakeNothing",
                  {{"a.md", kInput}, {"sub/b.txt", kInput}},
