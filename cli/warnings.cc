@@ -4,6 +4,7 @@
 
 #include "cli/block_check.h"
 #include "cli/input_check.h"
+#include "cli/workspace_check.h"
 #include "engine/file_io.h"
 
 namespace korvane {
@@ -21,8 +22,12 @@ std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
   std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder, selection));
   std::vector<Finding> blockFindings;
   try {
-    blockFindings = BlockFileFindings(ReadWholeFile(paths.ItemsFile).View(),
-                                      ReadWholeFile(paths.ReplacementFile).View());
+    const FileBytes items = ReadWholeFile(paths.ItemsFile);
+    const FileBytes replacements = ReadWholeFile(paths.ReplacementFile);
+    blockFindings = BlockFileEncodingFindings(items.View(), replacements.View());
+    for (Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
+      blockFindings.push_back(std::move(finding));
+    }
   } catch (const std::exception&) {
     return warnings;  // the run tells why the file cannot be read
   }

@@ -158,12 +158,18 @@ void CheckFiles(const std::string& folder, const BlockLines& blocks,
 
 }  // namespace
 
-std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::string_view items,
-                                         std::string_view replacements,
-                                         const WorkspaceCheckOptions& options) {
+std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
+                                              std::string_view replacements) {
   std::vector<Finding> findings;
   CheckBlockFileStart(kItemsName, items, findings);
   CheckBlockFileStart(kReplacementName, replacements, findings);
+  return findings;
+}
+
+std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::string_view items,
+                                         std::string_view replacements,
+                                         const WorkspaceCheckOptions& options) {
+  std::vector<Finding> findings = BlockFileEncodingFindings(items, replacements);
   for (Finding& finding : InputFindings(paths.InputFolder, {options.Recursive, options.Filter})) {
     findings.push_back(std::move(finding));
   }

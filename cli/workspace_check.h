@@ -24,6 +24,12 @@ struct WorkspaceCheckOptions {
   std::size_t SampleBytes = std::size_t{1} << 20;
 };
 
+// The findings about how the block list files are encoded: a UTF-8 byte-order mark, or UTF-16 or
+// UTF-32 text, which holds no block and so changes the outcome. The first findings of
+// CheckWorkspaceFiles.
+std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
+                                               std::string_view replacements);
+
 // The findings about the workspace at `paths`, whose block list files hold `items` and
 // `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then InputFindings
 // (Input missing or empty, entries a run stops at), then the files of Input in the order a run

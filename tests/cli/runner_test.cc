@@ -467,6 +467,13 @@ TEST_P(WarningCases, WarnWithoutChangingTheRun) {
 }
 
 const std::string kItemsFile = "warning: Replacement/ItemsToBeReplaced.txt:";
+
+// `ascii` as UTF-16LE text behind its byte-order mark, as some Windows editors save files.
+std::string Utf16LittleEndian(std::string_view ascii) {
+  std::string wide = "\xff\xfe";
+  for (const char c : ascii) wide += {c, '\0'};
+  return wide;
+}
 const std::string kOneBlockReplacement = "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -502,6 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kItemsFile +
                         "7: block 0 changes nothing: lines found for id 0 stay as they are\n",
                     kWritten},
+        // Saved as UTF-16, the file holds no marker line the run knows, so no block at all.
+        WarningCase{"ItemsInUtf16",
+                    {{"Replacement/ItemsToBeReplaced.txt", Utf16LittleEndian(test::kItems)}},
+                    {}, {},
+                    "warning: Replacement/ItemsToBeReplaced.txt: is UTF-16LE text (by its "
+                    "byte-order mark): its marker lines are not recognised, so it holds no block\n",
+                    ""},
         WarningCase{"BeginWithoutEnd",
                     {{"Replacement/ItemsToBeReplaced.txt",
                       "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_BEGIN_2\r\nold two\r\nUPDATE_END_2\r\n"}},
