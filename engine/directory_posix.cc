@@ -98,6 +98,23 @@ void ClearBelow(int fd) {
   }
 }
 
+// Calls `visit` with the listing and each entry of the open folder `folder` but "." and "..". The
+// listing reads through a descriptor of its own, which closedir closes.
+template <typename Visit>
+void ForEachEntry(int folder, Visit visit) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(dir.get(), *entry);
+  }
+}
+
 }  // namespace
 
 Directory::Directory(std::string path) : path_(std::move(path)) {
@@ -168,41 +185,22 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
   if (!IsOpen()) return;
-  // The listing reads through a descriptor of its own, which closedir closes.
-  const int listed = ::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
-  if (!dir) {
-    ::close(listed);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (MatchesMask(name, mask)) names.emplace_back(name);
-  }
+  ForEachEntry(Descriptor(handle_), [&](DIR*, const dirent& entry) {
+    if (MatchesMask(entry.d_name, mask)) names.emplace_back(entry.d_name);
+  });
 }
 
 void Directory::ListEntries(std::vector<FolderEntry>& entries) const {
   if (!IsOpen()) return;
-  const int listed = ::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
-  if (!dir) {
-    ::close(listed);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool isFolder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
+  ForEachEntry(Descriptor(handle_), [&](DIR* dir, const dirent& entry) {
+    bool isFolder = entry.d_type == DT_DIR;
+    if (entry.d_type == DT_UNKNOWN) {
       struct stat info {};
-      isFolder = ::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      isFolder = ::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                  S_ISDIR(info.st_mode);
     }
-    entries.push_back({std::string(name), isFolder});
-  }
+    entries.push_back({entry.d_name, isFolder});
+  });
 }
 
 void Directory::ClearTree() const {

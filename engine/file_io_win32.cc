@@ -2,6 +2,7 @@
 // code page, so the "A" functions take them as they are.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -25,9 +26,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 class HandleCloser {
  public:
   explicit HandleCloser(HANDLE handle) : handle_(handle) {}
-  ~HandleCloser() { ::CloseHandle(handle_); }
+  ~HandleCloser() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
   HandleCloser(const HandleCloser&) = delete;
   HandleCloser& operator=(const HandleCloser&) = delete;
+  // Hands the handle over to the caller, who closes it.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
 
  private:
   HANDLE handle_;
@@ -95,29 +100,33 @@ std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::strin
 // No source is kept here: every byte is written from memory.
 bool SourceChangedSinceRead(const FileBytes&) { return false; }
 
-FileBytes ReadWholeFile(const std::string& path) {
-  // A folder cannot be opened this way at all: Windows answers "Access is denied".
+// Opens the regular file at `path` for reading and tells its size. A folder cannot be opened this
+// way at all: Windows answers "Access is denied".
+HANDLE OpenRegularFile(const std::string& path, std::size_t& size) {
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowCannotOpen(path, LastErrorText());
   HandleCloser closer(file);
   if (::GetFileType(file) != FILE_TYPE_DISK) ThrowCannotOpen(path, "Not a regular file");
+  LARGE_INTEGER bytes{};
+  if (!::GetFileSizeEx(file, &bytes)) ThrowCannotOpen(path, LastErrorText());
+  size = static_cast<std::size_t>(bytes.QuadPart);
+  return closer.Release();
+}
 
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
-  return ReadAllBytes(path, static_cast<std::size_t>(size.QuadPart),
+FileBytes ReadWholeFile(const std::string& path) {
+  std::size_t size = 0;
+  const HANDLE file = OpenRegularFile(path, size);
+  HandleCloser closer(file);
+  return ReadAllBytes(path, size,
                       [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t most) {
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) ThrowCannotOpen(path, LastErrorText());
+  std::size_t size = 0;
+  const HANDLE file = OpenRegularFile(path, size);
   HandleCloser closer(file);
-  if (::GetFileType(file) != FILE_TYPE_DISK) ThrowCannotOpen(path, "Not a regular file");
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file, &size)) ThrowCannotOpen(path, LastErrorText());
-  return ReadStart(most, static_cast<std::size_t>(size.QuadPart),
+  return ReadStart(most, size,
                    [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
