@@ -1,6 +1,7 @@
 #include "tests/cli/process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "tests/support/special_entries.h"
 
 extern char** environ;
 
@@ -169,6 +172,28 @@ std::string Expand(std::string text, const std::string& workspace) {
     at += workspace.size();
   }
   return text;
+}
+
+SlowFifoReader::SlowFifoReader(const std::string& path) {
+  test::MakeFifo(path);
+  reader_ = std::thread([this, path] {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      read_.append(buffer, static_cast<std::size_t>(length));
+    }
+    ::close(fd);
+  });
+}
+
+SlowFifoReader::~SlowFifoReader() {
+  if (reader_.joinable()) reader_.join();
+}
+
+const std::string& SlowFifoReader::Finish() {
+  if (reader_.joinable()) reader_.join();
+  return read_;
 }
 
 }  // namespace korvane

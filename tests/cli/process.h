@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -39,5 +40,22 @@ std::string RunnerPath();
 
 // `text` with every "{ws}" replaced by `workspace`, for expected output that names the workspace.
 std::string Expand(std::string text, const std::string& workspace);
+
+// A FIFO at `path` whose reader holds back for 0.7 s before it reads everything: a run that writes
+// more than a pipe holds into it stalls for longer than the progress line waits.
+class SlowFifoReader {
+ public:
+  explicit SlowFifoReader(const std::string& path);
+  ~SlowFifoReader();
+  SlowFifoReader(const SlowFifoReader&) = delete;
+  SlowFifoReader& operator=(const SlowFifoReader&) = delete;
+
+  // Waits until the writer has closed the FIFO; returns all it wrote.
+  const std::string& Finish();
+
+ private:
+  std::string read_;
+  std::thread reader_;
+};
 
 }  // namespace korvane

@@ -707,21 +707,11 @@ TEST_F(RunnerTest, NoProgressLineInAPipe) {
   for (int i = 0; i < 2000; ++i) Put("Input/f" + std::to_string(i) + ".txt", kInput);
   const ProcessResult plain = Run({"{ws}"});
   const std::string fifo = workspace_.Path("report.fifo");
-  test::MakeFifo(fifo);
-  std::string held;
-  std::thread reader([&fifo, &held] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    char buffer[4096];
-    for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;) {
-      held.append(buffer, static_cast<std::size_t>(length));
-    }
-    ::close(fd);
-  });
+  SlowFifoReader reader(fifo);
   ProcessSetup setup;
   setup.stdoutPath = fifo;
   const ProcessResult result = Run({"{ws}"}, setup);
-  reader.join();
+  const std::string& held = reader.Finish();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "2001 files written to " + workspace_.Path("Output") + "\n");
   EXPECT_GT(plain.out.size(), 100000u);
@@ -807,21 +797,13 @@ TEST_F(RunnerTest, ProgressLineFitsWideNames) {
     Put("Input/文件文件文件文件文件文件文件文件" + std::to_string(i) + ".txt", kInput);
   }
   const std::string fifo = workspace_.Path("report.fifo");
-  test::MakeFifo(fifo);
-  std::thread reader([&fifo] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    char buffer[4096];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-  });
+  SlowFifoReader reader(fifo);
   ProcessSetup setup;
   setup.stdoutPath = fifo;
   setup.stderrIsTerminal = true;
   setup.terminalColumns = 40;
   const ProcessResult result = Run({"{ws}"}, setup);
-  reader.join();
+  reader.Finish();
   EXPECT_EQ(result.status, 0);
   // Each drawing is "\r\x1b[J", the line, "\r"; the last erase ends the run.
   int drawn = 0;  // lines that show a wide name

@@ -193,21 +193,13 @@ TEST_F(TreeOptionsTest, JsonNamesFilesByTheirPath) {
 // only after 0.7 s: the line names the file at hand by its path.
 TEST_F(TreeOptionsTest, ProgressLineNamesFilesByTheirPath) {
   for (int i = 0; i < 2000; ++i) Put("Input/sub/deeper/" + std::to_string(i) + ".txt", kInput);
-  const fs::path fifo = workspace_.Path("report.fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::thread reader([&fifo] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    char buffer[4096];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-  });
+  const std::string fifo = workspace_.Path("report.fifo");
+  SlowFifoReader reader(fifo);
   ProcessSetup setup;
-  setup.stdoutPath = fifo.string();
+  setup.stdoutPath = fifo;
   setup.stderrIsTerminal = true;
   const ProcessResult result = Run({"--recursive"}, setup);
-  reader.join();
+  reader.Finish();
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("/2000 sub/deeper/"), std::string::npos) << result.err.substr(0, 400);
 }
