@@ -141,15 +141,6 @@ std::vector<FileIdentity> Directory::Ancestry() const {
   return line;
 }
 
-bool Directory::HasBelow(const FileIdentity& folder) const {
-  bool found = false;
-  VisitFoldersBelow([&found, &folder](const std::string&, const FileIdentity& identity) {
-    found = identity == folder;
-    return !found;
-  });
-  return found;
-}
-
 void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
   if (!IsOpen()) return;
   int budget = kMostFoldersSearched;
