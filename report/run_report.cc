@@ -42,7 +42,10 @@ void RunReport::FileStarted(int number, const std::string& name) {
 void RunReport::BlockChecked(const std::string& id, bool found) {
   // Both sides of an outcome line differ only in the word, so picking the word picks the line.
   if (const std::optional<std::string>& word = found ? foundWord_ : notFoundWord_) {
-    fileLines_.push_back("    " + id + " - " + *word);
+    // Built in one allocation: a run over many blocks makes millions of these lines.
+    std::string& line = fileLines_.emplace_back();
+    line.reserve(4 + id.size() + 3 + word->size());
+    line.append("    ").append(id).append(" - ").append(*word);
   }
   ++blocksTried_;
   if (!found) ++blocksNotFound_;
