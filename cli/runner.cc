@@ -241,8 +241,7 @@ int CheckWorkspace(const RunnerOptions& options) {
     findings.push_back(FormatFinding(finding, language));
   }
   WorkspaceCheckOptions checkOptions;
-  checkOptions.Recursive = options.Recursive;
-  checkOptions.Filter = EntryFilter(options.Include, options.Exclude);
+  checkOptions.Selection = InputSelectionOf(options);
   for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements, checkOptions)) {
     findings.push_back(FormatFinding(finding, language));
   }

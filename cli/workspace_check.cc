@@ -148,7 +148,7 @@ void CheckInputFile(const std::string& path, const std::string& name, const Bloc
 // the run's order; other entries are InputFindings'.
 void CheckFiles(const std::string& folder, const BlockLines& blocks,
                 const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
-  for (const std::string& file : ListInput(folder, {options.Recursive, options.Filter})) {
+  for (const std::string& file : ListInput(folder, options.Selection)) {
     const std::string path = folder + NativePath(file);
     if (KindOfEntry(path) == EntryKind::File) {
       CheckInputFile(path, "Input/" + file, blocks, options, findings);
@@ -170,7 +170,7 @@ std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::strin
                                          std::string_view replacements,
                                          const WorkspaceCheckOptions& options) {
   std::vector<Finding> findings = BlockFileEncodingFindings(items, replacements);
-  for (Finding& finding : InputFindings(paths.InputFolder, {options.Recursive, options.Filter})) {
+  for (Finding& finding : InputFindings(paths.InputFolder, options.Selection)) {
     findings.push_back(std::move(finding));
   }
   const NonAsciiTally tally = BlockLinesTally(items);

@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "cli/finding.h"
-#include "engine/glob.h"
+#include "engine/input_listing.h"
 #include "engine/workspace.h"
 
 namespace korvane {
 
 struct WorkspaceCheckOptions {
-  // The run walks the subfolders of Input (--recursive): they are no finding, and the files in
-  // them are looked at as the run's walk takes them.
-  bool Recursive = false;
-  // The globs of --include and --exclude: what they leave out is not looked at.
-  EntryFilter Filter{};
+  // The files the run takes: with a walk of subfolders (--recursive) they are no finding, and the
+  // files in them are looked at as the walk takes them; what the globs of --include and --exclude
+  // leave out is not looked at.
+  InputSelection Selection{};
   // How much of the start of each Input file is looked at, so that a huge file costs no more than
   // this in time and memory. Nothing is found in the rest of a file.
   std::size_t SampleBytes = std::size_t{1} << 20;
@@ -40,7 +39,7 @@ std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
 // - an Input file whose lines beyond ASCII are UTF-8 while those of the blocks to look for are
 //   not, or the other way round;
 // - an Input file that cannot be read, which a run stops at.
-// With options.Recursive, subfolders of Input are no finding.
+// With a walk of subfolders, subfolders of Input are no finding.
 // Those that change the outcome: InputFindings, a file that cannot be read, and a block list file
 // in UTF-16 or UTF-32, which holds no block. Nothing in Input makes it throw.
 std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths,

@@ -202,11 +202,11 @@ TEST(CheckWorkspaceFiles, SaysWhichFindingsChangeTheOutcome) {
 TEST(CheckWorkspaceFiles, TakesNoSubfolderForAnObstacleWhenTheRunWalksThem) {
   Laid laid(kAsciiItems, kReplacements, {{"a.txt", "plain\n"}});
   test::MakeFolder(laid.Path("Input/sub"));
-  EXPECT_EQ(laid.Findings({.Recursive = true}), std::vector<std::string>{});
+  EXPECT_EQ(laid.Findings({.Selection = {.Recursive = true, .Filter = {}}}), std::vector<std::string>{});
   EXPECT_EQ(laid.Findings(),
             std::vector<std::string>{"Input/sub: is a folder; the run stops at it with an error"});
   test::WriteBytes(laid.Path("Input/sub/deep/bom.txt"), "\xEF\xBB\xBFplain\n");
-  const std::vector<Finding> walked = laid.Check({.Recursive = true});
+  const std::vector<Finding> walked = laid.Check({.Selection = {.Recursive = true, .Filter = {}}});
   ASSERT_EQ(walked.size(), 1u);
   EXPECT_EQ(walked[0].File, "Input/sub/deep/bom.txt");
 }
