@@ -48,12 +48,14 @@ FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
     // One byte more than expected: the read that finds the end then needs no larger buffer.
     std::size_t capacity = expectedSize + 1;
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseLargeBuffer(data.get(), capacity);
     std::size_t filled = 0;
     while (const std::size_t got = readSome(data.get() + filled, capacity - filled)) {
       filled += got;
       if (filled < capacity) continue;
       // The file grew since its size was taken: read on into a larger buffer.
       auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      AdviseLargeBuffer(larger.get(), capacity * 2);
       std::memcpy(larger.get(), data.get(), filled);
       data = std::move(larger);
       capacity *= 2;

@@ -1,7 +1,8 @@
 // The thin layer between the engine and the operating system: the path separator, the running
-// executable's path and process, and the system's description of an error.
+// executable's path and process, the system's description of an error, and large pages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ std::string Win32ErrorText(unsigned long error);
 // "\\?\C:\..." form that the "A" functions also take; `fallback` when the system cannot tell.
 std::string Win32FinalPath(void* handle, const std::string& fallback);
 #endif
+
+// Tells the system that the `size` bytes at `data`, about to be filled once and read through, may
+// be backed by large pages: filling a large buffer page by page costs one fault per 4 KiB.
+void AdviseLargeBuffer(char* data, std::size_t size);
 
 // `text` without trailing blanks, control characters and full stops.
 std::string TrimErrorText(std::string text);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/errors.h"
@@ -25,5 +26,21 @@ std::string ExecutablePath() {
 }
 
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+void AdviseLargeBuffer(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // Only buffers that hold several large pages are worth a separate mapping range of their own.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  if (size < 2 * kLargePage) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t start = (address + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (address + size) & ~(kLargePage - 1);
+  // Only advice: where the system has no large pages to give, the buffer fills page by page.
+  if (end > start) (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 }  // namespace korvane

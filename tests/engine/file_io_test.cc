@@ -224,6 +224,21 @@ TEST(SaveLinesOnFullDisk, SaveThatFitsSucceeds) {
   EXPECT_EQ(ReadBytes(path), "a\r\nb\r\n");
 }
 
+// Large files are read into memory that may be backed by large pages: every byte must arrive,
+// around the sizes where that begins and where a buffer stops on a page boundary.
+TEST(ReadWholeFile, LargeFilesArriveWhole) {
+  TempFolder folder;
+  for (const std::size_t size : {(std::size_t{4} << 20) - 1, std::size_t{4} << 20,
+                                 (std::size_t{9} << 20) + 3}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes[i] = static_cast<char>((i * 131 + i / 4099) & 0xff);
+    }
+    WriteBytes(folder.Path("big.bin"), bytes);
+    EXPECT_TRUE(ReadWholeFile(folder.Path("big.bin")).View() == bytes) << size << " bytes";
+  }
+}
+
 // CopyFrom writes the span it is given: copied by the system from the file the bytes were read
 // from, or from memory where that copy cannot be made or stops short.
 class CopyFrom : public ::testing::Test {
