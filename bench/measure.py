@@ -7,9 +7,10 @@ wrote the same bytes and the floor and cp copied every input), then RUNS rounds 
 in turn: korvane, floor, peer on every workload, and cp of the input too on W2c; korvane and sd on
 W2s, the one-block variant of W2c.
 
-korvane-run and the floor find the previous run's files in their output folders and delete them
-themselves, as a real run must. The peer, cp and sd start from an emptied output folder. Every run
-starts after a sync. The floor also writes the report korvane-run wrote in its warm-up to the same
+Every program finds the previous run's files in its output folder and deletes them within its
+timed run, as a real run of korvane-run must empty Output: korvane-run, the floor and the peer
+themselves, cp and sd through the `rm` that starts their shell command. Every run starts after a
+sync. The floor also writes the report korvane-run wrote in its warm-up to the same
 sink (standard output, /dev/null when timed). sd works in place, so its run is timed together
 with the copy of the input it works on.
 
@@ -53,12 +54,9 @@ def empty_folder(folder):
             os.unlink(entry.path)
 
 
-def run_timed(command, output_folder, cap, stdout_path=os.devnull, empty=True, memory_limit=None,
-              may_fail=False):
-    """Runs `command` once, from an emptied `output_folder` if `empty`; kills it after `cap`
-    seconds. `memory_limit` caps its address space in bytes."""
-    if empty:
-        empty_folder(output_folder)
+def run_timed(command, cap, stdout_path=os.devnull, memory_limit=None, may_fail=False):
+    """Runs `command` once; kills it after `cap` seconds. `memory_limit` caps its address space in
+    bytes."""
     os.sync()
 
     def limit():
@@ -157,7 +155,7 @@ def sd_command(workspace, inputs, output):
     assert find_id == new_id
     name, = os.listdir(inputs)
     framed = lambda lines: "\r\n" + "".join(line + "\r\n" for line in lines)
-    script = 'cp "$1" "$2/" && exec sd -s "$3" "$4" "$2/$5"'
+    script = 'rm -f -- "$2"/* && cp "$1" "$2/" && exec sd -s "$3" "$4" "$2/$5"'
     return ["sh", "-c", script, "sh", os.path.join(inputs, name), output, framed(find),
             framed(new), name]
 
@@ -169,28 +167,29 @@ def measure(name, folder, args):
     report = os.path.join(folder, "korvane-report.txt")
     korvane_output = os.path.join(workspace, "Output")
     floor_output = os.path.join(folder, "floor-out")
-    os.makedirs(floor_output, exist_ok=True)
-    # program: (command, output folder, time cap, whether the harness empties the output first)
-    programs = {"korvane": ([args.korvane, workspace], korvane_output, None, False)}
+    # program: (command, output folder, time cap)
+    programs = {"korvane": ([args.korvane, workspace], korvane_output, None)}
     if name == "w2s":
         programs["sd"] = (sd_command(workspace, inputs, os.path.join(folder, "sd-out")),
-                          os.path.join(folder, "sd-out"), args.cap, True)
+                          os.path.join(folder, "sd-out"), args.cap)
     else:
-        programs["floor"] = ([args.floor, inputs, floor_output, report], floor_output, None, False)
+        programs["floor"] = ([args.floor, inputs, floor_output, report], floor_output, None)
         programs["peer"] = (["perl", args.peer, workspace, os.path.join(folder, "peer-out")],
-                            os.path.join(folder, "peer-out"), args.cap, True)
+                            os.path.join(folder, "peer-out"), args.cap)
     if name == "w2c":
         name_only, = os.listdir(inputs)
-        programs["cp"] = (["cp", os.path.join(inputs, name_only), os.path.join(folder, "cp-out")],
-                          os.path.join(folder, "cp-out"), None, True)
+        programs["cp"] = (["sh", "-c", 'rm -f -- "$2"/* && exec cp "$1" "$2/"', "sh",
+                           os.path.join(inputs, name_only), os.path.join(folder, "cp-out")],
+                          os.path.join(folder, "cp-out"), None)
+    for _, output, _ in programs.values():
+        os.makedirs(output, exist_ok=True)
     print(f"{name}: {files} files, {format_size(input_bytes)}", file=sys.stderr, flush=True)
 
     # Warm-up, and the check that all of them did the job. korvane-run goes first, since the
     # floor writes its report.
     warm = {}
-    for program, (command, output, cap, empty) in programs.items():
-        warm[program] = run_timed(command, output, cap,
-                                  report if program == "korvane" else os.devnull, empty)
+    for program, (command, _, cap) in programs.items():
+        warm[program] = run_timed(command, cap, report if program == "korvane" else os.devnull)
         print(f"  warm-up {program}: {format_seconds(warm[program].seconds)}"
               f"{' (cap reached)' if warm[program].capped else ''}", file=sys.stderr, flush=True)
     checks = []
@@ -216,10 +215,10 @@ def measure(name, folder, args):
     results = {program: [] for program in programs}
     capped = {program: warm[program].capped for program in programs}
     for round_number in range(args.runs):
-        for program, (command, output, cap, empty) in programs.items():
+        for program, (command, _, cap) in programs.items():
             if capped[program]:
                 continue
-            result = run_timed(command, output, cap, empty=empty)
+            result = run_timed(command, cap)
             results[program].append(result)
             capped[program] = result.capped
         print(f"  round {round_number + 1}/{args.runs}: " + ", ".join(
@@ -253,8 +252,8 @@ def measure_diff(folder, args):
     limit = 4 * largest + (2 << 30)
     print(f"diff: korvane-run --diff on {format_size(input_bytes)}, address space limited to "
           f"{format_size(limit)}", file=sys.stderr, flush=True)
-    result = run_timed([args.korvane, "--diff", workspace], os.path.join(workspace, "Output"), None,
-                       out, empty=False, memory_limit=limit, may_fail=True)
+    result = run_timed([args.korvane, "--diff", workspace], None, out, memory_limit=limit,
+                       may_fail=True)
     size = os.path.getsize(out)
     report_bytes = os.path.getsize(os.path.join(folder, "korvane-report.txt"))
     os.unlink(out)

@@ -3,6 +3,7 @@
 #
 #   perl peer.pl WORKSPACE OUTPUT_FOLDER
 #
+# First deletes the files in OUTPUT_FOLDER, the previous run's output.
 # Reads the blocks of WORKSPACE/Replacement/ItemsToBeReplaced.txt and Replacement.txt, and for
 # every file of WORKSPACE/Input looks for each block, in list order, as whole lines: the first
 # occurrence is marked with the block's id (a later block overwrites earlier marks on the lines it
@@ -84,6 +85,13 @@ for my $block (read_blocks("$workspace/Replacement/Replacement.txt")) {
     my ($id, $lines) = @$block;
     $new_text{$id} .= join('', map { "$_\r\n" } @$lines);
 }
+
+# The previous run's files go first, as every program measured deletes its own previous output.
+opendir(my $previous_dir, $output) or die "cannot list $output: $!\n";
+for my $entry (readdir($previous_dir)) {
+    unlink("$output/$entry") if -f "$output/$entry";
+}
+closedir($previous_dir);
 
 opendir(my $dir, "$workspace/Input") or die "cannot list $workspace/Input: $!\n";
 my @names = sort grep { -f "$workspace/Input/$_" } readdir($dir);
