@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,8 +120,13 @@ struct IdUse {
   std::size_t lines = 0;
 };
 
-std::map<std::string, IdUse> IdUses(const BlockFileScan& scan) {
-  std::map<std::string, IdUse> uses;
+// By id, viewing the ids of `scan`'s blocks. Unordered: the findings are sorted by line at the end,
+// and each id's findings stand at its own first block.
+using IdUses = std::unordered_map<std::string_view, IdUse>;
+
+IdUses UsesOfIds(const BlockFileScan& scan) {
+  IdUses uses;
+  uses.reserve(scan.Blocks.size());
   for (std::size_t b = 0; b < scan.Blocks.size(); ++b) {
     const auto [use, added] = uses.try_emplace(scan.Blocks[b].Id, IdUse{b, 0, 0});
     ++use->second.blocks;
@@ -134,7 +139,8 @@ std::map<std::string, IdUse> IdUses(const BlockFileScan& scan) {
 // ids used twice (`twiceMeans` says what that does in this file).
 void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const BilingualText& twiceMeans,
                        Findings& findings) {
-  std::map<std::string, std::int64_t> firstBeginLine;
+  std::unordered_map<std::string_view, std::int64_t> firstBeginLine;
+  firstBeginLine.reserve(scan.Blocks.size());
   for (const ScannedBlock& block : scan.Blocks) {
     const auto [first, isFirst] = firstBeginLine.try_emplace(block.Id, block.BeginLine);
     if (!isFirst) {
@@ -207,15 +213,18 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
   ReadBlockList(items, itemList);
   ReadBlockList(replacements, replacementList);
   const RunPlan plan = MakeRunPlan(itemList, replacementList);
-  std::map<std::string, int> attempts;  // per id the walk lands on: how often it does
+  // Per id the walk lands on: how often it does.
+  std::unordered_map<std::string_view, int> attempts;
+  attempts.reserve(plan.Blocks.size());
   for (const std::size_t b : plan.Attempts) ++attempts[plan.Blocks[b].Id];
-  const std::map<std::string, IdUse> itemIds = IdUses(itemScan);
-  const std::map<std::string, IdUse> replacementIds = IdUses(replacementScan);
+  const IdUses itemIds = UsesOfIds(itemScan);
+  const IdUses replacementIds = UsesOfIds(replacementScan);
 
   // Per id of ItemsToBeReplaced.txt, at its first block: how the walk treats it, and what finding
   // its lines leads to.
-  for (const auto& [id, use] : itemIds) {
+  for (const auto& [key, use] : itemIds) {
     if (use.lines == 0) continue;  // never looked for, already reported as empty
+    const std::string& id = itemScan.Blocks[use.firstBlock].Id;
     const std::int64_t line = itemScan.Blocks[use.firstBlock].BeginLine;
     const auto tried = attempts.find(id);
     const int tries = tried == attempts.end() ? 0 : tried->second;
@@ -249,8 +258,9 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
                    true);
     }
   }
-  for (const auto& [id, use] : replacementIds) {
-    if (attempts.count(id) == 0) {
+  for (const auto& [key, use] : replacementIds) {
+    if (attempts.count(key) == 0) {
+      const std::string& id = replacementScan.Blocks[use.firstBlock].Id;
       findings.Add(1, replacementScan.Blocks[use.firstBlock].BeginLine,
                    {"block " + id + " is never used: no block with this id is looked for",
                     "блок " + id + " не используется: блок с этим id не ищется"},

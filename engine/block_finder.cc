@@ -32,9 +32,13 @@ std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t symbol) {
 
 }  // namespace
 
-BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
+BlockFinder::BlockFinder(const std::vector<LineList>& blocks)
+    : BlockFinder(blocks.size(), [&](std::size_t i) -> const LineList& { return blocks[i]; }) {}
+
+BlockFinder::BlockFinder(std::size_t count,
+                         const std::function<const LineList&(std::size_t)>& blockAt) {
   std::size_t totalLines = 0;
-  for (const LineList& block : blocks) totalLines += block.size();
+  for (std::size_t i = 0; i < count; ++i) totalLines += blockAt(i).size();
   lines_.reserve(totalLines);  // the interning map keys point into these strings: no reallocation
 
   failure_.push_back(kRoot);
@@ -42,7 +46,7 @@ BlockFinder::BlockFinder(const std::vector<LineList>& blocks) {
   endingBlocks_.emplace_back();
   depth_.push_back(0);
   SymbolsByLine symbols;
-  for (std::size_t i = 0; i < blocks.size(); ++i) AddBlock(blocks[i], i, symbols);
+  for (std::size_t i = 0; i < count; ++i) AddBlock(blockAt(i), i, symbols);
   FillSymbolTable();
   rootChildren_.resize(lines_.size() + 1, kRoot);
   for (const auto& [key, child] : children_) {

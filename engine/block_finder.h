@@ -3,7 +3,9 @@
 // automaton over those symbols follows every block at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +21,8 @@ class BlockFinder {
 
   // `blocks` are the blocks to look for, none of them empty; the finder keeps its own copy.
   explicit BlockFinder(const std::vector<LineList>& blocks);
+  // The same for `count` blocks, block i being `blockAt(i)`: for blocks kept inside other records.
+  BlockFinder(std::size_t count, const std::function<const LineList&(std::size_t)>& blockAt);
 
   // For each block, in the order given, the 0-based line at which it first occurs whole in the
   // lines of `text` (split as LoadLines splits), or kNotFound.

@@ -1,5 +1,6 @@
 #include "engine/block_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -14,6 +15,14 @@ int ReadBlockList(std::string_view bytes, BlockList& blocks) {
   blocks.Lines.clear();
   blocks.Ids.clear();
   int blockCount = 0;
+  // No more content lines than lines: reserving for that many moves no line twice, and the memory
+  // reserved but never filled is never touched.
+  const std::size_t lineBound =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                               std::count(bytes.begin(), bytes.end(), '\r')) +
+      1;
+  blocks.Lines.reserve(lineBound);
+  blocks.Ids.reserve(lineBound);
   BlockListScanner scanner(bytes);
   for (BlockListScanner::Line line; scanner.Next(line);) {
     if (line.Kind == BlockListScanner::LineKind::Begin) {

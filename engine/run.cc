@@ -21,13 +21,6 @@
 namespace korvane {
 namespace {
 
-std::vector<LineList> LinesOf(const std::vector<PlannedBlock>& blocks) {
-  std::vector<LineList> lines;
-  lines.reserve(blocks.size());
-  for (const PlannedBlock& block : blocks) lines.push_back(block.Lines);
-  return lines;
-}
-
 // Where each block found in `text` occurs next after the place it was found, for BlockFound: its
 // 0-based line, or kNotFound. Blocks that change no line are not looked for.
 std::vector<std::int64_t> FindRepeats(const BlockFinder& finder, const RunPlan& plan,
@@ -225,7 +218,8 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   BlockList replacements;
   const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
   const RunPlan plan = MakeRunPlan(items, replacements);
-  const BlockFinder finder(LinesOf(plan.Blocks));
+  const BlockFinder finder(plan.Blocks.size(),
+                           [&](std::size_t b) -> const LineList& { return plan.Blocks[b].Lines; });
   listener.RunStarted(static_cast<std::int64_t>(files.size()));
 
   RunTotals totals;
