@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "engine/errors.h"
@@ -103,12 +105,37 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     permissions_ = other.permissions_;
     source_ = std::exchange(other.source_, -1);
     closeSource_ = std::exchange(other.closeSource_, nullptr);
+    sourceStamp_ = std::exchange(other.sourceStamp_, 0);
   }
   return *this;
 }
 
 FileBytes::~FileBytes() {
   if (closeSource_) closeSource_(source_);
+}
+
+namespace {
+
+// The memory of the last write buffer destroyed on this thread, empty or ready for the next.
+thread_local std::string spareWriteBuffer;
+
+}  // namespace
+
+AtomicFileWriter::Buffer::Buffer() {
+  bytes_.swap(spareWriteBuffer);
+  bytes_.reserve(file_io_internal::kWriteBufferSize);
+}
+
+AtomicFileWriter::Buffer::~Buffer() {
+  if (bytes_.capacity() <= spareWriteBuffer.capacity()) return;
+  bytes_.clear();
+  bytes_.swap(spareWriteBuffer);
+}
+
+std::uint64_t FileSizeOrZero(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
 void AtomicFileWriter::CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size) {
@@ -129,8 +156,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     WriteFully(bytes);
     return;
   }
-  if (buffer_.size() + bytes.size() > kWriteBufferSize) Flush();
-  buffer_.append(bytes);
+  if (buffer_->size() + bytes.size() > kWriteBufferSize) Flush();
+  buffer_->append(bytes);
 }
 
 void AtomicFileWriter::CommitDurably() {
@@ -140,8 +167,8 @@ void AtomicFileWriter::CommitDurably() {
 }
 
 void AtomicFileWriter::Flush() {
-  WriteFully(buffer_);
-  buffer_.clear();
+  WriteFully(*buffer_);
+  buffer_->clear();
 }
 
 }  // namespace korvane

@@ -61,6 +61,10 @@ bool SourceChangedSinceRead(const FileBytes& bytes);
 // large for the memory left. Never blocks on a FIFO and never reads a device endlessly.
 FileBytes ReadWholeFile(const std::string& path);
 
+// The size of the file at `path`, links followed, or 0 when it has none (missing, not a regular
+// file, ...): a hint for planning memory before the file is read.
+std::uint64_t FileSizeOrZero(const std::string& path);
+
 // The first `most` bytes of the regular file at `path`, or all of them when it is shorter: a look
 // at the start of a file that may be too large to read whole. Throws as ReadWholeFile does.
 std::string ReadFileStart(const std::string& path, std::size_t most);
@@ -121,7 +125,24 @@ class AtomicFileWriter {
   std::string name_;                      // the target's name in that folder
   std::string tempName_;                  // the temporary file's name there, while it exists
   std::intptr_t file_ = -1;               // the temporary file: a descriptor or a HANDLE
-  std::string buffer_;
+
+  // Bytes not yet written, with room for a megabyte from the start, so that running out of memory
+  // shows before the temporary file exists. The memory goes back to its thread when the writer is
+  // destroyed and serves that thread's next writer: a run writing thousands of files would
+  // otherwise take a megabyte from the system and give it back for each one.
+  class Buffer {
+   public:
+    Buffer();
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    std::string& operator*() { return bytes_; }
+    std::string* operator->() { return &bytes_; }
+
+   private:
+    std::string bytes_;
+  };
+  Buffer buffer_;
   bool systemCopyFailed_ = false;  // then the rest of the file is written from memory
 };
 

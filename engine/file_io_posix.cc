@@ -132,7 +132,6 @@ std::string ReadFileStart(const std::string& path, std::size_t most) {
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
-  buffer_.reserve(kWriteBufferSize);
   struct stat existing {};
   bool exists = false;
   const std::string target = FollowLinks(path, existing, exists);
@@ -147,7 +146,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
 AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
                                    unsigned permissions)
     : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
-  buffer_.reserve(kWriteBufferSize);
   struct stat existing {};
   if (folder.IsOpen() &&
       ::fstatat(Descriptor(folder), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {

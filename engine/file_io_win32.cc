@@ -131,7 +131,6 @@ std::string ReadFileStart(const std::string& path, std::size_t most) {
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
-  buffer_.reserve(kWriteBufferSize);
   const ReplacedFile existing = Inspect(path);
   if (existing.exists) CheckReplaceable(existing, path_);
   const std::string target = existing.finalPath.empty() ? path : existing.finalPath;
@@ -147,7 +146,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
 AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
                                    unsigned /*permissions*/)
     : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
-  buffer_.reserve(kWriteBufferSize);
   // A link at the name is refused, never followed; Windows has no permission bits to carry over,
   // and a new file is never read-only.
   const DWORD attributes = ::GetFileAttributesA(path_.c_str());

@@ -271,6 +271,21 @@ TEST_F(CopyFrom, CopiesFromTheFileRead) {
             "<3456789abcde>");
 }
 
+// The bytes are handed from the thread that reads to the one that writes: a move must keep what
+// tells whether the file changed since, or every file would be written twice.
+TEST_F(CopyFrom, MovedBytesStillKnowTheirSourceUnchanged) {
+  EXPECT_EQ(CopyOut([](const std::string& input) {
+              FileBytes read = ReadWholeFile(input);
+              FileBytes moved(std::move(read));
+              EXPECT_FALSE(SourceChangedSinceRead(moved));
+              FileBytes assigned = ReadWholeFile(input);
+              assigned = std::move(moved);
+              EXPECT_FALSE(SourceChangedSinceRead(assigned));
+              return assigned;
+            }),
+            "<3456789abcde>");
+}
+
 TEST_F(CopyFrom, WritesFromMemoryWhatTheFileNoLongerHolds) {
   EXPECT_EQ(CopyOut([](const std::string& input) {
               FileBytes bytes = ReadWholeFile(input);
