@@ -15,6 +15,7 @@
 #include "engine/line_marks.h"
 #include "engine/line_scanner.h"
 #include "engine/output_tree.h"
+#include "engine/read_ahead.h"
 #include "engine/run_plan.h"
 #include "engine/workspace.h"
 
@@ -225,20 +226,31 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   RunTotals totals;
   totals.FilesTotal = static_cast<std::int64_t>(files.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
+  // Files are read and matched one step ahead, on a second thread, while this one reports and
+  // writes: both only read the plan and the finder.
+  ReadAhead ahead(
+      files.size(),
+      [&](std::size_t i) {
+        PreparedFile prepared{ReadWholeFile(paths.InputFolder + NativePath(files[i])), {}, {}};
+        prepared.FirstLine = finder.FindFirst(prepared.Text);
+        if (options.LookForRepeats) {
+          prepared.AgainLine = FindRepeats(finder, plan, prepared.Text, prepared.FirstLine);
+        }
+        return prepared;
+      },
+      [&](std::size_t i) { return FileSizeOrZero(paths.InputFolder + NativePath(files[i])); },
+      options.ReadAheadBytes);
   for (std::size_t i = 0; i < files.size(); ++i) {
+    const PreparedFile file = ahead.Take();
     const std::string name = NativePath(files[i]);
-    const FileBytes text = ReadWholeFile(paths.InputFolder + name);
     listener.FileStarted(static_cast<int>(i + 1), name);
     LineMarks marks;
-    const std::vector<std::int64_t> firstLine = finder.FindFirst(text);
-    const std::vector<std::int64_t> againLine =
-        options.LookForRepeats ? FindRepeats(finder, plan, text, firstLine)
-                               : std::vector<std::int64_t>{};
-    totals.BlocksFound += ReplayWalk(plan, text, firstLine, againLine, marks, listener);
+    totals.BlocksFound +=
+        ReplayWalk(plan, file.Text, file.FirstLine, file.AgainLine, marks, listener);
     if (!marks.Empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
       const std::string fileName = files[i].substr(files[i].rfind('/') + 1);
-      WriteOutput(folder, fileName, name, text, plan, marks, options);
+      WriteOutput(folder, fileName, name, file.Text, plan, marks, options);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct RunOptions {
   // input file by the system where it can.
   // Smaller runs are written from memory, where one write costs less than a copy between files.
   std::size_t SystemCopyMinimum = 64 * 1024;
+  // While one file is reported and written, the next ones are read as long as all the files held
+  // stay within this many bytes (see ReadAhead); a larger file is read once nothing else is held.
+  std::uint64_t ReadAheadBytes = 64 * 1024 * 1024;
 
   // Walks every subfolder of Input: each file is named by its path relative to Input (folders
   // joined by the system's separator) and written to the same path under Output, whose missing

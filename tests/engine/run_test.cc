@@ -32,11 +32,11 @@ struct RunResult {
   std::string error;  // empty when the run returned normally
 };
 
-RunResult RunIn(const Workspace& workspace) {
+RunResult RunIn(const Workspace& workspace, const RunOptions& options = {}) {
   RecordingListener listener;
   RunResult result;
   try {
-    RunReplacement(workspace.Folder(), listener);
+    RunReplacement(workspace.Folder(), listener, options);
   } catch (const FileError& error) {
     result.error = error.what();
   }
@@ -366,6 +366,27 @@ TEST_P(RunBadInputEntry, StopsThereWithEarlierEntriesDone) {
   EXPECT_EQ(result.error, "Cannot open file \"" + badPath + "\". " + GetParam().reason);
   EXPECT_EQ(result.transcript, done.transcript);
   EXPECT_EQ(workspace.Output(), done.output);
+}
+
+// The files after a bad entry may already have been read by then, but none of them is reported or
+// written, whether the run reads far ahead or one file at a time.
+TEST_P(RunBadInputEntry, StopsThereWithNothingAfterItReportedOrWritten) {
+  for (const std::uint64_t readAhead : {std::uint64_t{1}, RunOptions{}.ReadAheadBytes}) {
+    Workspace workspace;
+    LayThreeInputFiles(workspace);
+    const std::string bad = workspace.InputListing()[1];
+    const std::string badPath = workspace.Path("Input/" + bad);
+    ASSERT_EQ(::unlink(badPath.c_str()), 0);
+    GetParam().make(badPath);
+    const FinishedBefore done(workspace, bad);
+    test::HangGuard guard;
+    RunOptions options;
+    options.ReadAheadBytes = readAhead;
+    const RunResult result = RunIn(workspace, options);
+    EXPECT_EQ(result.error, "Cannot open file \"" + badPath + "\". " + GetParam().reason);
+    EXPECT_EQ(result.transcript, done.transcript) << readAhead;
+    EXPECT_EQ(workspace.Output(), done.output) << readAhead;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunBadInputEntry, ::testing::ValuesIn(kBadInputs),

@@ -41,6 +41,7 @@ void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) 
 
   RunOptions copyAll = plain;
   copyAll.SystemCopyMinimum = 1;
+  copyAll.ReadAheadBytes = 1;  // and each file is read only once the one before is done
   const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
     RunReplacement(folder, listener, copyAll);
   });
