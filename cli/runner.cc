@@ -125,7 +125,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
 
   RunOptions runOptions = EngineOptionsOf(options);
   runOptions.LookForRepeats = options.Explain;
-  std::vector<std::string> diffs;  // one text per file, every line ended by LF
+  DiffSpool diffs;  // one text per file, every line ended by LF
   const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
   // Report lines that precede a patch must not hand it lines of a file name's making.
   PatchSafePane patchSafePane(pane);
@@ -138,7 +138,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
       // Patch tools take "/" between folders on every system.
       std::string path = name;
       std::replace(path.begin(), path.end(), kPathSeparator, '/');
-      diffs.push_back(UnifiedFileDiff(path, input, output, view));
+      AppendUnifiedFileDiff(diffs, path, input, output, view);
     };
   }
   std::unique_ptr<RunListener> report;
@@ -166,13 +166,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
       pane.SetStyle(TextStyle::Plain);
       WriteBytesAsTheyAre(stdout);
     }
-    for (const std::string& diff : diffs) {
-      for (std::size_t start = 0; start < diff.size();) {
-        const std::size_t end = diff.find('\n', start);
-        pane.AddLine(diff.substr(start, end - start));
-        start = end + 1;
-      }
-    }
+    diffs.ForEachLine([&pane](std::string_view line) { pane.AddLine(std::string(line)); });
     pane.Finish();
   } catch (const std::exception&) {
     progress.reset();

@@ -502,12 +502,25 @@ std::string DiffHeaderPath(std::string_view path) {
   return plain ? std::string(path) : CQuoted(path, !utf8);
 }
 
-std::string UnifiedFileDiff(const std::string& name, std::string_view input,
-                            std::string_view output, DiffView view) {
-  std::string diff;
+namespace {
+
+// A diff's text is made once: a string gets its whole size up front instead of growing by doubling
+// to twice it.
+void MakeRoom(std::string& text, const HunkSource& source) {
+  ByteCount hunkBytes;
+  AppendHunks(hunkBytes, source);
+  text.reserve(text.size() + hunkBytes.size);
+}
+
+// A spool takes the text as it comes.
+void MakeRoom(DiffSpool&, const HunkSource&) {}
+
+template <typename Text>
+void AppendFileDiff(Text& diff, const std::string& name, std::string_view input,
+                    std::string_view output, DiffView view) {
   if (input == output) {
     AppendLine(diff, "No difference in " + NoteName(name));
-    return diff;
+    return;
   }
   const std::vector<std::string_view> oldLines = SplitAfterLineFeeds(input);
   const std::vector<std::string_view> newLines = SplitAfterLineFeeds(output);
@@ -536,11 +549,22 @@ std::string UnifiedFileDiff(const std::string& name, std::string_view input,
   const bool showBreaks = int{endsByCrLf} + int{endsByLf} + int{endsByCr} > 1;
 
   const HunkSource source{script, oldLines, newLines, view, showBreaks};
-  ByteCount hunkBytes;
-  AppendHunks(hunkBytes, source);
-  diff.reserve(diff.size() + hunkBytes.size);
+  MakeRoom(diff, source);
   AppendHunks(diff, source);
+}
+
+}  // namespace
+
+std::string UnifiedFileDiff(const std::string& name, std::string_view input,
+                            std::string_view output, DiffView view) {
+  std::string diff;
+  AppendFileDiff(diff, name, input, output, view);
   return diff;
+}
+
+void AppendUnifiedFileDiff(DiffSpool& spool, const std::string& name, std::string_view input,
+                           std::string_view output, DiffView view) {
+  AppendFileDiff(spool, name, input, output, view);
 }
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/diff_spool.h"
 
 namespace korvane {
 
@@ -67,5 +68,9 @@ std::string DiffHeaderPath(std::string_view path);
 // Memory: the diff's text plus a few dozen bytes per line of the two files.
 std::string UnifiedFileDiff(const std::string& name, std::string_view input,
                             std::string_view output, DiffView view = DiffView::Patch);
+
+// The same text added to `spool` as it is made, so that it never stands whole in memory.
+void AppendUnifiedFileDiff(DiffSpool& spool, const std::string& name, std::string_view input,
+                           std::string_view output, DiffView view = DiffView::Patch);
 
 }  // namespace korvane

@@ -94,6 +94,25 @@ report="$(cd "$runner_ws" && "$wine" korvane-run.exe --details off | tr -d '\r')
 expect_bytes "$runner_ws/Output/Пример.txt" "$expected_output"
 [ ! -e "$runner_ws/Settings.txt" ] || fail "korvane-run.exe wrote Settings.txt"
 
+echo "== korvane-run.exe --diff over several files, one diff past what is kept in memory"
+# Three files are read ahead on a second thread; the diff of the large one (every line changes
+# its ending) is spooled through a temporary file. The patch printed must turn Input into Output.
+many_ws="$(make_workspace "$work/many")"
+rm "$many_ws/Input/Пример.txt"
+printf 'old line\n' >"$many_ws/Input/a.txt"
+awk 'BEGIN { for (i = 0; i < 1200000; i++) printf "line %d of a file whose every line changes\n", i
+             print "old line" }' >"$many_ws/Input/big.txt"
+printf 'x\nold line\n' >"$many_ws/Input/c.txt"
+(cd "$many_ws" && "$wine" korvane-run.exe --quiet --diff >"$work/many.patch") ||
+  fail "korvane-run.exe --diff failed"
+cp -r "$many_ws/Input" "$work/many-patched"
+sed -n '/^--- /,$p' "$work/many.patch" | (cd "$work/many-patched" && patch -s -p1 --binary --fuzz=0 --force) ||
+  fail "the patch of korvane-run.exe --diff did not apply"
+for name in a.txt big.txt c.txt; do
+  cmp -s "$work/many-patched/$name" "$many_ws/Output/$name" ||
+    fail "the patch of korvane-run.exe --diff does not give Output/$name"
+done
+
 echo "== korvane.exe end to end"
 display=90
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
