@@ -255,6 +255,9 @@ int RunnerMain(int argc, char** argv) {
   // ending the run half-way through Output.
   IgnoreWriteSignals();
   SetFatalPresenter(ReportError);
+  // A report can run to millions of lines: into a pipe or a file they go in large writes. A
+  // terminal keeps its line by line.
+  if (!IsTerminal(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} << 10);
 
   RunnerOptions options;
   try {

@@ -19,15 +19,14 @@ StdoutPane::StdoutPane(std::FILE* stream, bool useBold, bool showControls)
     : stream_(stream), useBold_(useBold), showControls_(showControls) {}
 
 void StdoutPane::AddLine(const std::string& line) {
+  // One write per line: a report can run to millions of them.
   const bool bold = useBold_ && style_ == TextStyle::Bold;
-  if (bold) Write(kBoldOn);
-  if (showControls_) {
-    Write(VisibleText(line));
-  } else {
-    Write(line);
-  }
-  if (bold) Write(kBoldOff);
-  Write("\n");
+  line_.clear();
+  if (bold) line_ += kBoldOn;
+  line_ += showControls_ ? VisibleText(line) : line;
+  if (bold) line_ += kBoldOff;
+  line_ += '\n';
+  Write(line_);
 }
 
 void StdoutPane::Finish() {

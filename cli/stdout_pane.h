@@ -35,6 +35,7 @@ class StdoutPane : public ResultsPane {
   const bool useBold_;
   const bool showControls_;
   TextStyle style_ = TextStyle::Plain;
+  std::string line_;  // the line being written, kept for its memory
   int firstError_ = 0;  // errno of the first failed write
 };
 
