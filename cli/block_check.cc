@@ -208,15 +208,14 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
                      "все строки с этим id вставляются вместе"},
                     findings);
 
-  BlockList itemList;
-  BlockList replacementList;
-  ReadBlockList(items, itemList);
-  ReadBlockList(replacements, replacementList);
-  const RunPlan plan = MakeRunPlan(itemList, replacementList);
   // Per id the walk lands on: how often it does.
+  std::vector<IdRun> runs;
+  runs.reserve(itemScan.Blocks.size());
+  for (const ScannedBlock& block : itemScan.Blocks) runs.push_back({block.Id, block.LineCount});
+  const std::vector<std::size_t> walk = WalkAttempts(runs);
   std::unordered_map<std::string_view, int> attempts;
-  attempts.reserve(plan.Blocks.size());
-  for (const std::size_t b : plan.Attempts) ++attempts[plan.Blocks[b].Id];
+  attempts.reserve(itemScan.Blocks.size());
+  for (const std::size_t run : walk) ++attempts[runs[run].Id];
   const IdUses itemIds = UsesOfIds(itemScan);
   const IdUses replacementIds = UsesOfIds(replacementScan);
 
@@ -270,9 +269,9 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
 
   // The second total counts the blocks of Replacement.txt per file, whatever the walk does.
   const std::size_t blockCount = replacementScan.Blocks.size();
-  if (blockCount != plan.Attempts.size()) {
+  if (blockCount != walk.size()) {
     const std::string blocks = std::to_string(blockCount);
-    const std::string tries = std::to_string(plan.Attempts.size());
+    const std::string tries = std::to_string(walk.size());
     findings.Add(1, 0,
                  {"the total of texts found counts the blocks of this file (" + blocks +
                       " per file), not the block attempts (" + tries + " per file)",

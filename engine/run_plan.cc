@@ -19,6 +19,25 @@ struct IdEntries {
 
 }  // namespace
 
+std::vector<std::size_t> WalkAttempts(const std::vector<IdRun>& runs) {
+  std::unordered_map<std::string_view, std::size_t> linesWithId;
+  linesWithId.reserve(runs.size());
+  std::size_t lineCount = 0;
+  for (const IdRun& run : runs) {
+    linesWithId[run.Id] += run.Lines;
+    lineCount += run.Lines;
+  }
+  std::vector<std::size_t> attempts;
+  std::size_t run = 0;
+  std::size_t runStart = 0;  // the line at which `run` starts
+  for (std::size_t position = 0; position < lineCount;) {
+    while (runStart + runs[run].Lines <= position) runStart += runs[run++].Lines;
+    attempts.push_back(run);
+    position += linesWithId.find(runs[run].Id)->second;
+  }
+  return attempts;
+}
+
 RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements) {
   // Lists of tens of thousands of blocks are made by scripts: one table entry per id and one link
   // per line keep the plan's cost per block small.
@@ -33,14 +52,26 @@ RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements) {
     ++entries->second.count;
   }
 
+  // The walk goes over runs of lines with one id; each run starts at the line `runStart` names.
+  std::vector<IdRun> runs;
+  std::vector<std::size_t> runStart;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    if (!runs.empty() && runs.back().Id == items.Ids[i]) {
+      ++runs.back().Lines;
+    } else {
+      runs.push_back({items.Ids[i], 1});
+      runStart.push_back(i);
+    }
+  }
   RunPlan plan;
   plan.Blocks.reserve(byId.size());
-  for (std::size_t position = 0; position < lineCount;) {
-    IdEntries& entries = byId.find(items.Ids[position])->second;
+  for (const std::size_t run : WalkAttempts(runs)) {
+    const std::string& id = items.Ids[runStart[run]];
+    IdEntries& entries = byId.find(id)->second;
     if (entries.block == kNone) {
       entries.block = plan.Blocks.size();
       PlannedBlock& block = plan.Blocks.emplace_back();
-      block.Id = items.Ids[position];
+      block.Id = id;
       block.Unmarks = block.Id == kUnmarked;
       block.Lines.reserve(entries.count);
       for (std::size_t line = entries.first; line != kNone; line = nextWithId[line]) {
@@ -48,7 +79,6 @@ RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements) {
       }
     }
     plan.Attempts.push_back(entries.block);
-    position += entries.count;
   }
 
   for (std::size_t i = 0; i < replacements.Ids.size(); ++i) {

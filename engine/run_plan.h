@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/block_list.h"
@@ -24,9 +25,19 @@ struct RunPlan {
   std::vector<std::size_t> Attempts;  // the walk, in order: an index into Blocks per attempt
 };
 
-// The walk over `items` stands on an entry, tries all lines of that entry's id, and advances by
-// the number of entries with that id in the whole list; an id used by two blocks can therefore be
-// tried twice, and blocks lying between its landing points are skipped.
+// Lines in a row of a block list that carry one id: a block, or several blocks of that id.
+struct IdRun {
+  std::string_view Id;
+  std::size_t Lines = 0;
+};
+
+// The walk over a block list whose lines carry the ids of `runs` in order. It stands on a line,
+// tries all lines of that line's id, and advances by the number of lines with that id in the
+// whole list; an id used by two blocks can therefore be tried twice, and blocks lying between its
+// landing points are skipped. Returns, per attempt in order, the index of the run it lands in.
+std::vector<std::size_t> WalkAttempts(const std::vector<IdRun>& runs);
+
+// The plan of the walk over `items`.
 RunPlan MakeRunPlan(const BlockList& items, const BlockList& replacements);
 
 }  // namespace korvane
