@@ -52,7 +52,7 @@ void ReadAhead::Work() {
       std::unique_lock lock(mutex_);
       roomFreed_.wait(lock, [&] {
         return stopping_ ||
-               (waiting_.size() < kMostWaiting && (held_ == 0 || held_ + size <= budget_));
+               (waitingCount_ < kMostWaiting && (held_ == 0 || held_ + size <= budget_));
       });
       if (stopping_) return;
       held_ += size;
@@ -61,7 +61,7 @@ void ReadAhead::Work() {
     const bool failed = slot.error != nullptr;
     {
       const std::lock_guard lock(mutex_);
-      waiting_.push_back(std::move(slot));
+      waiting_[(firstWaiting_ + waitingCount_++) % kMostWaiting] = std::move(slot);
     }
     filled_.notify_one();
     if (failed) return;
@@ -76,9 +76,10 @@ PreparedFile ReadAhead::Take() {
     std::unique_lock lock(mutex_);
     held_ -= std::exchange(current_, 0);
     roomFreed_.notify_one();
-    filled_.wait(lock, [&] { return !waiting_.empty(); });
-    slot = std::move(waiting_.front());
-    waiting_.pop_front();
+    filled_.wait(lock, [&] { return waitingCount_ != 0; });
+    slot = std::move(waiting_[firstWaiting_]);
+    firstWaiting_ = (firstWaiting_ + 1) % kMostWaiting;
+    --waitingCount_;
     current_ = slot.size;
     roomFreed_.notify_one();
   }

@@ -2,10 +2,10 @@
 // thread that reports and writes them, so that reading the next file overlaps writing the last.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -69,7 +69,11 @@ class ReadAhead {
   std::mutex mutex_;
   std::condition_variable roomFreed_;  // the reading thread waits on it for room in the budget
   std::condition_variable filled_;     // Take waits on it for the next file
-  std::deque<Slot> waiting_;
+  // The files prepared and not yet taken, in a ring that never allocates: the reading thread
+  // must never fail to hand over what it prepared, out of memory or not.
+  std::array<Slot, kMostWaiting> waiting_;
+  std::size_t firstWaiting_ = 0;
+  std::size_t waitingCount_ = 0;
   std::uint64_t held_ = 0;     // bytes of the waiting files and of the one taken last
   std::uint64_t current_ = 0;  // bytes of the one taken last
   bool stopping_ = false;
