@@ -39,7 +39,7 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
 
 ProgressListener::ProgressListener(RunListener& inner, std::FILE* terminal, bool sharesTerminal,
                                    bool takesEscapes)
-    : inner_(inner),
+    : ForwardingListener(inner),
       terminal_(terminal),
       sharesTerminal_(sharesTerminal),
       takesEscapes_(takesEscapes),
@@ -49,35 +49,21 @@ ProgressListener::~ProgressListener() { Wipe(); }
 
 void ProgressListener::RunStarted(std::int64_t inputEntries) {
   total_ = inputEntries;
-  inner_.RunStarted(inputEntries);
+  ForwardingListener::RunStarted(inputEntries);
 }
 
 void ProgressListener::FileStarted(int number, const std::string& name) {
-  inner_.FileStarted(number, name);
+  ForwardingListener::FileStarted(number, name);
   done_ = number - 1;
   name_ = name;
   Draw(false);
 }
 
-void ProgressListener::BlockChecked(const std::string& id, bool found) {
-  inner_.BlockChecked(id, found);
-}
-
-void ProgressListener::BlockMissed(std::string_view input, const LineList& blockLines) {
-  inner_.BlockMissed(input, blockLines);
-}
-
-void ProgressListener::BlockFound(std::int64_t line, std::int64_t againLine) {
-  inner_.BlockFound(line, againLine);
-}
-
-void ProgressListener::FileWritten() { inner_.FileWritten(); }
-
 void ProgressListener::FileFinished() {
   // The report writes the file's lines now; on a shared terminal they must not land in the bar.
   const bool wasShown = shownWidth_ > 0;
   if (sharesTerminal_) Wipe();
-  inner_.FileFinished();
+  ForwardingListener::FileFinished();
   std::fflush(stdout);
   ++done_;
   if (wasShown) Draw(true);
@@ -85,7 +71,7 @@ void ProgressListener::FileFinished() {
 
 void ProgressListener::RunFinished(const RunTotals& totals) {
   Wipe();
-  inner_.RunFinished(totals);
+  ForwardingListener::RunFinished(totals);
 }
 
 void ProgressListener::Draw(bool evenIfRecent) {

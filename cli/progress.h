@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/run_listener.h"
+#include "cli/forwarding_listener.h"
 
 namespace korvane {
 
@@ -20,12 +20,12 @@ namespace korvane {
 std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::string_view name,
                                int width);
 
-// A RunListener that passes every call on to `inner` and keeps the progress line on `terminal`
+// A listener that passes every call on to `inner` and keeps the progress line on `terminal`
 // once the run has taken longer than half a second. The line is redrawn at most ten times a
 // second, wiped before the report writes to a standard output that shares the terminal, and
 // wiped for good at RunFinished or when the listener is destroyed (a failed run). Each redraw
 // fits the terminal's width at that moment.
-class ProgressListener : public RunListener {
+class ProgressListener : public ForwardingListener {
  public:
   // `inner` is not owned; `terminal` is standard error, a terminal; `sharesTerminal` says whether
   // standard output is a terminal too; `takesEscapes` whether the terminal acts on escape
@@ -38,10 +38,6 @@ class ProgressListener : public RunListener {
 
   void RunStarted(std::int64_t inputEntries) override;
   void FileStarted(int number, const std::string& name) override;
-  void BlockChecked(const std::string& id, bool found) override;
-  void BlockMissed(std::string_view input, const LineList& blockLines) override;
-  void BlockFound(std::int64_t line, std::int64_t againLine) override;
-  void FileWritten() override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
 
@@ -51,7 +47,6 @@ class ProgressListener : public RunListener {
   void Draw(bool evenIfRecent);
   void Wipe();
 
-  RunListener& inner_;
   std::FILE* terminal_;
   std::int64_t total_ = 0;
   const bool sharesTerminal_;

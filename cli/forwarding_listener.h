@@ -1,0 +1,37 @@
+// A RunListener that passes every call on to another, for listeners that watch a run on the way
+// to its report: they override the calls they act on and pass those on themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/run_listener.h"
+
+namespace korvane {
+
+class ForwardingListener : public RunListener {
+ public:
+  // `inner` is not owned and must outlive this listener.
+  explicit ForwardingListener(RunListener& inner) : inner_(inner) {}
+
+  void RunStarted(std::int64_t inputEntries) override { inner_.RunStarted(inputEntries); }
+  void FileStarted(int number, const std::string& name) override {
+    inner_.FileStarted(number, name);
+  }
+  void BlockChecked(const std::string& id, bool found) override { inner_.BlockChecked(id, found); }
+  void BlockMissed(std::string_view input, const LineList& blockLines) override {
+    inner_.BlockMissed(input, blockLines);
+  }
+  void BlockFound(std::int64_t line, std::int64_t againLine) override {
+    inner_.BlockFound(line, againLine);
+  }
+  void FileWritten() override { inner_.FileWritten(); }
+  void FileFinished() override { inner_.FileFinished(); }
+  void RunFinished(const RunTotals& totals) override { inner_.RunFinished(totals); }
+
+ private:
+  RunListener& inner_;
+};
+
+}  // namespace korvane
