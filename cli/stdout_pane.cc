@@ -23,7 +23,12 @@ void StdoutPane::AddLine(const std::string& line) {
   const bool bold = useBold_ && style_ == TextStyle::Bold;
   line_.clear();
   if (bold) line_ += kBoldOn;
-  line_ += showControls_ ? VisibleText(line) : line;
+  // Not a conditional expression: its one type would copy `line` into a temporary first.
+  if (showControls_) {
+    line_ += VisibleText(line);
+  } else {
+    line_ += line;
+  }
   if (bold) line_ += kBoldOff;
   line_ += '\n';
   Write(line_);
