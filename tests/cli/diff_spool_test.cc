@@ -1,11 +1,16 @@
 // DiffSpool gives back the lines it was given, whether they stayed in memory or went through its
-// temporary file, lines longer than a piece of that file included.
+// temporary file, lines longer than a piece of that file included; the file goes where TMPDIR
+// says, without a name.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/diff_spool.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -52,6 +57,53 @@ TEST(DiffSpool, GivesBackEveryLineInMemoryOrThroughItsFile) {
     }
   }
 }
+
+#if defined(__linux__)
+// Sets TMPDIR for the life of the object, then puts back what was there.
+class TmpdirSetting {
+ public:
+  explicit TmpdirSetting(const std::string& folder) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TmpdirSetting() {
+    if (old_) {
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// The files this process holds open that the system places in `folder`, as /proc shows them.
+std::vector<std::string> OpenFilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.starts_with(folder + "/")) files.push_back(target);
+  }
+  return files;
+}
+
+// A small /tmp must not fail a large diff when TMPDIR names a folder with room.
+TEST(DiffSpool, SpillsIntoTmpdirWithoutAName) {
+  const test::TempFolder temp;
+  const TmpdirSetting tmpdir(temp.Folder());
+  DiffSpool spool(1);
+  spool += "spilled\n";
+  const std::vector<std::string> open = OpenFilesIn(temp.Folder());
+  ASSERT_EQ(open.size(), 1u) << "the spool's file is not in TMPDIR";
+  EXPECT_TRUE(open[0].ends_with(" (deleted)")) << open[0];
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Folder()));
+  std::vector<std::string> lines;
+  spool.ForEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
+  EXPECT_EQ(lines, std::vector<std::string>{"spilled"});
+}
+#endif
 
 }  // namespace
 }  // namespace korvane
