@@ -64,7 +64,7 @@ std::string ValidUtf8(std::string_view bytes) {
   return text;
 }
 
-JsonReport::JsonReport(bool dryRun) : dryRun_(dryRun) {}
+JsonReport::JsonReport(bool dryRun, Writer write) : dryRun_(dryRun), write_(std::move(write)) {}
 
 void JsonReport::FileStarted(int number, const std::string& name) {
   current_ = File{number, name, {}, false};
@@ -74,13 +74,10 @@ void JsonReport::BlockChecked(const std::string& id, bool found) {
   current_.blocks.emplace_back(id, found);
 }
 
-void JsonReport::FileFinished() { files_.push_back(std::move(current_)); }
-
-void JsonReport::RunFinished(const RunTotals& totals) { totals_ = totals; }
-
-std::string JsonReport::Document(const std::optional<std::string>& error) const {
-  Json document = Json::object();
-  document["dry_run"] = dryRun_;
+void JsonReport::StartFiles() {
+  if (started_) return;
+  Json head = Json::object();
+  head["dry_run"] = dryRun_;
   if (warnings_) {
     Json warnings = Json::array();
     for (const Finding& finding : *warnings_) {
@@ -90,45 +87,71 @@ std::string JsonReport::Document(const std::optional<std::string>& error) const 
       PutString(warning, "text", finding.What.English);
       warnings.push_back(std::move(warning));
     }
-    document["warnings"] = std::move(warnings);
+    head["warnings"] = std::move(warnings);
   }
-  Json files = Json::array();
-  Json fully = Json::array(), partially = Json::array(), notUpdated = Json::array();
-  for (const File& file : files_) {
-    Json entry = Json::object();
-    entry["number"] = file.number;
-    PutString(entry, "name", file.name);
-    Json blocks = Json::array();
-    std::int64_t notFound = 0;
-    for (const auto& [id, found] : file.blocks) {
-      Json block = Json::object();
-      PutString(block, "id", id);
-      block["found"] = found;
-      blocks.push_back(std::move(block));
-      if (!found) ++notFound;
-    }
-    entry["blocks"] = std::move(blocks);
-    entry["written"] = file.written;
-    files.push_back(std::move(entry));
-    const FileUpdate update =
-        ClassifyFileUpdate(static_cast<std::int64_t>(file.blocks.size()), notFound);
-    Json& section = update == FileUpdate::Fully       ? fully
-                    : update == FileUpdate::Partially ? partially
-                                                      : notUpdated;
-    section.push_back(file.number);
+  std::string text = head.dump(2);
+  text.resize(text.size() - 2);  // "\n}": the document goes on
+  text += ",\n  \"files\": [";
+  write_(text);
+  started_ = true;
+}
+
+void JsonReport::FileFinished() {
+  StartFiles();
+  Json entry = Json::object();
+  entry["number"] = current_.number;
+  PutString(entry, "name", current_.name);
+  Json blocks = Json::array();
+  std::int64_t notFound = 0;
+  for (const auto& [id, found] : current_.blocks) {
+    Json block = Json::object();
+    PutString(block, "id", id);
+    block["found"] = found;
+    blocks.push_back(std::move(block));
+    if (!found) ++notFound;
   }
-  document["files"] = std::move(files);
+  entry["blocks"] = std::move(blocks);
+  entry["written"] = current_.written;
+  // The object as an element of "files", two levels in.
+  std::string text = filesWritten_ == 0 ? "\n    " : ",\n    ";
+  for (const char byte : entry.dump(2)) {
+    text += byte;
+    if (byte == '\n') text += "    ";  // the dump escapes every line break within a string
+  }
+  const FileUpdate update =
+      ClassifyFileUpdate(static_cast<std::int64_t>(current_.blocks.size()), notFound);
+  std::vector<int>& section = update == FileUpdate::Fully       ? fully_
+                              : update == FileUpdate::Partially ? partially_
+                                                                : notUpdated_;
+  section.push_back(current_.number);
+  write_(text);
+  ++filesWritten_;
+}
+
+void JsonReport::RunFinished(const RunTotals& totals) { totals_ = totals; }
+
+void JsonReport::Finish(const std::optional<std::string>& error) {
+  if (finished_) return;
+  StartFiles();
+  Json tail = Json::object();
   if (totals_ && !error) {
-    document["totals"] = {{"files_updated", totals_->FilesUpdated},
-                          {"files_total", totals_->FilesTotal},
-                          {"blocks_found", totals_->BlocksFound},
-                          {"blocks_total", totals_->BlocksTotal}};
-    document["fully_updated"] = std::move(fully);
-    document["partially_updated"] = std::move(partially);
-    document["not_updated"] = std::move(notUpdated);
+    tail["totals"] = {{"files_updated", totals_->FilesUpdated},
+                      {"files_total", totals_->FilesTotal},
+                      {"blocks_found", totals_->BlocksFound},
+                      {"blocks_total", totals_->BlocksTotal}};
+    tail["fully_updated"] = fully_;
+    tail["partially_updated"] = partially_;
+    tail["not_updated"] = notUpdated_;
   }
-  if (error) PutString(document, "error", *error);
-  return document.dump(2);
+  if (error) PutString(tail, "error", *error);
+  std::string text = filesWritten_ == 0 ? "]" : "\n  ]";
+  if (tail.empty()) {
+    text += "\n}\n";
+  } else {
+    text += ",\n" + tail.dump(2).substr(2) + "\n";  // without its "{\n": the document's own members
+  }
+  write_(text);
+  finished_ = true;
 }
 
 }  // namespace korvane

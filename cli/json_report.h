@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,16 @@ std::string ValidUtf8(std::string_view bytes);
 // "written" is true for a file whose output was written (in a dry run: would have been). The
 // three lists classify the files as the report's sections do. After a failure, "totals" and the
 // lists are missing, "files" holds the files finished before it, and "error" holds the message.
+//
+// The document goes out as the run goes: each file's object as soon as the file is finished, so
+// that a run over many files holds one file's object at a time, never the whole document. The
+// bytes are those of the whole document indented by two spaces, ended by a line break.
 class JsonReport : public RunListener {
  public:
-  explicit JsonReport(bool dryRun);
+  // Receives the document piece by piece, in order.
+  using Writer = std::function<void(std::string_view bytes)>;
+
+  JsonReport(bool dryRun, Writer write);
 
   void RunStarted(std::int64_t /*inputEntries*/) override {}
   void FileStarted(int number, const std::string& name) override;
@@ -49,11 +57,12 @@ class JsonReport : public RunListener {
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
 
-  // The warnings that the document's "warnings" holds.
+  // The warnings that the document's "warnings" holds; before the first file.
   void SetWarnings(std::vector<Finding> warnings) { warnings_ = std::move(warnings); }
 
-  // The document so far, with "error": `error` when one is given.
-  std::string Document(const std::optional<std::string>& error = std::nullopt) const;
+  // Writes the rest of the document: the totals and the lists after RunFinished, and "error":
+  // `error` when one is given. Does nothing once the document is finished.
+  void Finish(const std::optional<std::string>& error = std::nullopt);
 
  private:
   struct File {
@@ -63,9 +72,16 @@ class JsonReport : public RunListener {
     bool written = false;
   };
 
+  // Writes the members before "files" and opens it, unless that was done.
+  void StartFiles();
+
   const bool dryRun_;
+  const Writer write_;
   File current_;
-  std::vector<File> files_;  // the finished ones
+  bool started_ = false;
+  bool finished_ = false;
+  std::int64_t filesWritten_ = 0;  // file objects in the document so far
+  std::vector<int> fully_, partially_, notUpdated_;  // file numbers, as in the three lists
   std::optional<RunTotals> totals_;
   std::optional<std::vector<Finding>> warnings_;
 };

@@ -24,13 +24,15 @@ class StdoutPane : public ResultsPane {
   void AddLine(const std::string& line) override;
   void MoveToTop() override {}
 
+  // Writes `bytes` as they are, in no style and with no line break added: for a document that
+  // goes out in pieces.
+  void Write(std::string_view bytes);
+
   // Flushes the stream. Throws FileError "Cannot write to standard output. <reason>" when any
   // line could not be written, so a lost report does not pass for a complete one.
   void Finish();
 
  private:
-  void Write(std::string_view bytes);
-
   std::FILE* stream_;
   const bool useBold_;
   const bool showControls_;
