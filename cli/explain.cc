@@ -1,7 +1,7 @@
 #include "cli/explain.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -9,21 +9,23 @@
 #include <vector>
 
 #include "cli/plural.h"
+#include "engine/line_scanner.h"
 
 namespace korvane {
 namespace {
 
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
-std::string WithoutTrailingBlanks(const std::string& line) {
+std::string_view WithoutTrailingBlanks(std::string_view line) {
   std::size_t end = line.size();
   while (end > 0 && IsBlank(line[end - 1])) --end;
   return line.substr(0, end);
 }
 
 // Lower case for ASCII letters and for the Cyrillic capitals U+0400..U+042F in UTF-8; other
-// bytes stay, since the files' encoding is not known.
-std::string FoldedCase(const std::string& line) {
+// bytes stay, since the files' encoding is not known. Each character keeps its length, and line
+// breaks stay where they are, so a whole file folds as its lines do.
+std::string FoldedCase(std::string_view line) {
   std::string folded;
   folded.reserve(line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -50,8 +52,8 @@ std::string FoldedCase(const std::string& line) {
   return folded;
 }
 
-// Every run of tabs and spaces as one space.
-std::string BlanksAlike(const std::string& line) {
+// Every run of tabs and spaces as one space; a whole file changes as its lines do.
+std::string BlanksAlike(std::string_view line) {
   std::string result;
   result.reserve(line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -64,11 +66,37 @@ std::string BlanksAlike(const std::string& line) {
   return result;
 }
 
-LineList Mapped(const LineList& lines, std::string (*change)(const std::string&)) {
+template <typename Change>
+LineList Mapped(const LineList& lines, Change change) {
   LineList result;
   result.reserve(lines.size());
-  for (const std::string& line : lines) result.push_back(change(line));
+  for (const std::string& line : lines) result.emplace_back(change(line));
   return result;
+}
+
+// Where each line of `text` starts, as LineScanner splits it, and the end of `text` last.
+std::vector<std::size_t> LineStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  LineScanner scanner(text);
+  for (std::string_view line; scanner.Next(line);) starts.push_back(line.data() - text.data());
+  starts.push_back(text.size());
+  return starts;
+}
+
+// Line `i` of `text`, whose lines start at `starts`, without its break. A line holds neither CR
+// nor LF, so what ends it is the break before the next start, if any.
+std::string_view LineAt(std::string_view text, const std::vector<std::size_t>& starts,
+                        std::size_t i) {
+  std::size_t end = starts[i + 1];
+  if (end > starts[i] && text[end - 1] == '\n') --end;
+  if (end > starts[i] && text[end - 1] == '\r') --end;
+  return text.substr(starts[i], end - starts[i]);
+}
+
+std::uint32_t HashOf(std::string_view line) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char byte : line) hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  return hash;
 }
 
 bool AnyHoldsNul(const LineList& lines) {
@@ -117,130 +145,106 @@ std::string Number(std::size_t zeroBased) { return std::to_string(zeroBased + 1)
 
 }  // namespace
 
-// The lines of a file as a suffix automaton over line numbers: every run of consecutive lines is a
-// path from the root, so the longest run of a block's first lines that occurs anywhere is found by
-// walking the block's lines, and each state keeps where its runs first end. Building it takes time
-// linear in the file; a look-up, time linear in the block.
+// The lines of a file as one way of comparing them sees them, in place: the text (the file's
+// bytes, or a copy changed as the comparison changes lines), where its lines start, and a hash of
+// each line as compared. A look-up is a KMP search for the block's first lines over the hashes,
+// the bytes compared only where the hashes agree: time linear in the file and the block, memory a
+// few bytes a line.
 class MissExplainer::LineIndex {
  public:
-  explicit LineIndex(LineList lines) : lines_(std::move(lines)) {
-    symbols_.reserve(lines_.size());
-    states_.reserve(2 * lines_.size() + 1);
-    states_.push_back({0, kNone, 0, kNone});
-    std::uint32_t last = kRoot;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const auto symbol = symbols_.try_emplace(lines_[i], symbols_.size()).first->second;
-      last = Extend(last, symbol, i);
-    }
+  // `text` and `starts` are not copied and must outlive the index; with `trimmed`, lines are
+  // compared without trailing blanks.
+  LineIndex(std::string_view text, const std::vector<std::size_t>& starts, bool trimmed)
+      : text_(text), starts_(starts), trimmed_(trimmed) {
+    hashes_.reserve(starts_.size() - 1);
+    for (std::size_t i = 0; i + 1 < starts_.size(); ++i) hashes_.push_back(HashOf(Line(i)));
   }
 
   // The longest run of `block`'s first lines in the file, the earliest of equal ones.
   Run LongestLeadingRun(const LineList& block) const {
-    std::uint32_t state = kRoot;
-    std::size_t length = 0;
-    for (const std::string& line : block) {
-      const auto symbol = symbols_.find(line);
-      if (symbol == symbols_.end()) break;
-      const std::uint32_t next = Target(state, symbol->second);
-      if (next == kNone) break;
-      state = next;
-      ++length;
+    std::vector<std::uint32_t> blockHashes;
+    blockHashes.reserve(block.size());
+    for (const std::string& line : block) blockHashes.push_back(HashOf(line));
+    // fallback[k]: the longest proper prefix of block[0..k] that is also its suffix.
+    std::vector<std::size_t> fallback(block.size(), 0);
+    for (std::size_t k = 1, length = 0; k < block.size(); ++k) {
+      while (length > 0 && block[k] != block[length]) length = fallback[length - 1];
+      if (block[k] == block[length]) ++length;
+      fallback[k] = length;
     }
-    if (length == 0) return {};
-    return {states_[state].firstEnd + 1 - length, length};
+    const auto matches = [&](std::size_t line, std::size_t k) {
+      return hashes_[line] == blockHashes[k] && Line(line) == block[k];
+    };
+    Run best;
+    std::size_t length = 0;  // block lines matched up to the current file line
+    for (std::size_t line = 0; line < hashes_.size(); ++line) {
+      if (length == 0) {
+        // Nothing under way: on to the next line that may start the block.
+        line = static_cast<std::size_t>(
+            std::find(hashes_.begin() + static_cast<std::ptrdiff_t>(line), hashes_.end(),
+                      blockHashes[0]) -
+            hashes_.begin());
+        if (line == hashes_.size()) break;
+      }
+      while (length > 0 && !matches(line, length)) length = fallback[length - 1];
+      if (matches(line, length)) ++length;
+      if (length > best.length) best = {line + 1 - length, length};
+      if (length == block.size()) break;
+    }
+    return best;
   }
 
  private:
-  static constexpr std::uint32_t kRoot = 0;
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-  struct State {
-    std::size_t length;    // of the longest run the state stands for
-    std::uint32_t link;    // the state of the longest shorter suffix that ends elsewhere too
-    std::size_t firstEnd;  // the line where the state's runs first end
-    std::uint32_t edges;   // its first outgoing edge, kNone for none
-  };
-  struct Edge {
-    std::size_t symbol;
-    std::uint32_t target;
-    std::uint32_t next;  // the state's next edge
-  };
-
-  static std::uint64_t Key(std::uint32_t state, std::size_t symbol) {
-    return (static_cast<std::uint64_t>(symbol) << 32) | state;
+  std::string_view Line(std::size_t i) const {
+    const std::string_view line = LineAt(text_, starts_, i);
+    return trimmed_ ? WithoutTrailingBlanks(line) : line;
   }
 
-  std::uint32_t Target(std::uint32_t state, std::size_t symbol) const {
-    const auto edge = edgeOf_.find(Key(state, symbol));
-    return edge == edgeOf_.end() ? kNone : edges_[edge->second].target;
-  }
-
-  void SetTarget(std::uint32_t state, std::size_t symbol, std::uint32_t target) {
-    const auto [edge, added] =
-        edgeOf_.try_emplace(Key(state, symbol), static_cast<std::uint32_t>(edges_.size()));
-    if (!added) {
-      edges_[edge->second].target = target;
-      return;
-    }
-    edges_.push_back({symbol, target, states_[state].edges});
-    states_[state].edges = edge->second;
-  }
-
-  std::uint32_t NewState(std::size_t length, std::uint32_t link, std::size_t firstEnd) {
-    states_.push_back({length, link, firstEnd, kNone});
-    return static_cast<std::uint32_t>(states_.size() - 1);
-  }
-
-  // The textbook step that adds line `end`, with `symbol`, after the state of the whole text so
-  // far; returns the state of the longer text.
-  std::uint32_t Extend(std::uint32_t last, std::size_t symbol, std::size_t end) {
-    const std::uint32_t added = NewState(states_[last].length + 1, kRoot, end);
-    std::uint32_t state = last;
-    while (state != kNone && Target(state, symbol) == kNone) {
-      SetTarget(state, symbol, added);
-      state = states_[state].link;
-    }
-    if (state == kNone) return added;
-    const std::uint32_t next = Target(state, symbol);
-    if (states_[state].length + 1 == states_[next].length) {
-      states_[added].link = next;
-      return added;
-    }
-    // A clone ends where `next` ends first: the line added now lies after every earlier end.
-    const std::uint32_t clone =
-        NewState(states_[state].length + 1, states_[next].link, states_[next].firstEnd);
-    for (std::uint32_t e = states_[next].edges; e != kNone; e = edges_[e].next) {
-      SetTarget(clone, edges_[e].symbol, edges_[e].target);
-    }
-    while (state != kNone && Target(state, symbol) == next) {
-      SetTarget(state, symbol, clone);
-      state = states_[state].link;
-    }
-    states_[next].link = clone;
-    states_[added].link = clone;
-    return added;
-  }
-
-  const LineList lines_;  // the symbols' keys point into these strings
-  std::unordered_map<std::string_view, std::size_t> symbols_;
-  std::vector<State> states_;
-  std::vector<Edge> edges_;
-  std::unordered_map<std::uint64_t, std::uint32_t> edgeOf_;
+  const std::string_view text_;
+  const std::vector<std::size_t>& starts_;
+  const bool trimmed_;
+  std::vector<std::uint32_t> hashes_;  // by line
 };
 
-MissExplainer::MissExplainer(const LineList& fileLines, const TextTraits& traits)
-    : fileLines_(fileLines), traits_(traits) {}
+MissExplainer::MissExplainer(std::string_view text, const TextTraits& traits)
+    : text_(text), traits_(traits), starts_(LineStarts(text)) {}
 
 MissExplainer::~MissExplainer() = default;
 
+const MissExplainer::LineIndex& MissExplainer::IndexFor(std::size_t comparison) {
+  std::unique_ptr<LineIndex>& index = indexes_[comparison];
+  if (index) return *index;
+  switch (comparison) {
+    case 0:
+      index = std::make_unique<LineIndex>(text_, starts_, true);
+      break;
+    case 1:
+      folded_ = FoldedCase(text_);
+      index = std::make_unique<LineIndex>(folded_, starts_, false);
+      break;
+    case 2:
+      blanksAlike_ = BlanksAlike(text_);
+      blanksAlikeStarts_ = LineStarts(blanksAlike_);
+      index = std::make_unique<LineIndex>(blanksAlike_, blanksAlikeStarts_, false);
+      break;
+    default:
+      index = std::make_unique<LineIndex>(text_, starts_, false);
+  }
+  return *index;
+}
+
+std::string_view MissExplainer::FileLine(std::size_t i) const { return LineAt(text_, starts_, i); }
+
 BilingualText MissExplainer::Explain(const LineList& block) {
+  // In the order of IndexFor's comparisons.
   struct NearMiss {
-    std::string (*change)(const std::string&);
+    std::string (*change)(std::string_view);
     const char* english;
     const char* russian;
   };
   static const NearMiss nearMisses[kComparisons - 1] = {
-      {WithoutTrailingBlanks, " if trailing blanks were ignored",
+      {[](std::string_view line) { return std::string(WithoutTrailingBlanks(line)); },
+       " if trailing blanks were ignored",
        ", если не учитывать пробелы и табуляции в конце строк"},
       {FoldedCase, " if letter case were ignored", ", если не учитывать регистр букв"},
       {BlanksAlike, " if runs of tabs and spaces were treated alike",
@@ -260,10 +264,7 @@ BilingualText MissExplainer::Explain(const LineList& block) {
             "файла"};
   }
   for (std::size_t n = 0; n < kComparisons - 1; ++n) {
-    if (!indexes_[n]) {
-      indexes_[n] = std::make_unique<LineIndex>(Mapped(fileLines_, nearMisses[n].change));
-    }
-    const Run run = indexes_[n]->LongestLeadingRun(Mapped(block, nearMisses[n].change));
+    const Run run = IndexFor(n).LongestLeadingRun(Mapped(block, nearMisses[n].change));
     if (run.length == block.size()) {
       return {"would match at line " + Number(run.at) + nearMisses[n].english,
               "нашелся бы в строке " + Number(run.at) + nearMisses[n].russian};
@@ -272,9 +273,7 @@ BilingualText MissExplainer::Explain(const LineList& block) {
 
   if (const auto mismatch = EncodingMismatch(block, traits_.NonAscii)) return *mismatch;
 
-  std::unique_ptr<LineIndex>& exact = indexes_[kComparisons - 1];
-  if (!exact) exact = std::make_unique<LineIndex>(fileLines_);
-  Run run = exact->LongestLeadingRun(block);
+  Run run = IndexFor(kComparisons - 1).LongestLeadingRun(block);
   // Without the mark only line 1 differs, so a longer run that way starts there.
   const bool afterMark = runAfterMark > run.length;
   if (afterMark) run = {0, runAfterMark};
@@ -293,7 +292,7 @@ BilingualText MissExplainer::Explain(const LineList& block) {
                        : "строки 1-" + std::to_string(run.length) +
                              " блока совпадают, начиная со строки " + Number(run.at));
   const std::string nextBlockLine = Number(run.length);
-  if (run.at + run.length == fileLines_.size()) {
+  if (run.at + run.length == LineCount()) {
     return {matched + "; the file ends before block line " + nextBlockLine,
             russianMatched + "; файл заканчивается раньше строки " + nextBlockLine + " блока"};
   }
@@ -303,19 +302,17 @@ BilingualText MissExplainer::Explain(const LineList& block) {
 }
 
 std::size_t MissExplainer::RunAfterMark(const LineList& block) const {
-  if (fileLines_.empty() || !fileLines_[0].starts_with(kUtf8Mark)) return 0;
-  if (block[0] != std::string_view(fileLines_[0]).substr(kUtf8Mark.size())) return 0;
+  if (LineCount() == 0 || !FileLine(0).starts_with(kUtf8Mark)) return 0;
+  if (block[0] != FileLine(0).substr(kUtf8Mark.size())) return 0;
   std::size_t length = 1;
-  while (length < block.size() && length < fileLines_.size() &&
-         block[length] == fileLines_[length]) {
+  while (length < block.size() && length < LineCount() && block[length] == FileLine(length)) {
     ++length;
   }
   return length;
 }
 
-BilingualText ExplainMiss(const LineList& fileLines, const LineList& block,
-                          const TextTraits& traits) {
-  return MissExplainer(fileLines, traits).Explain(block);
+BilingualText ExplainMiss(std::string_view text, const LineList& block, const TextTraits& traits) {
+  return MissExplainer(text, traits).Explain(block);
 }
 
 ExplainingReport::ExplainingReport(ResultsPane& pane, LanguageCode language, bool details)
@@ -349,18 +346,13 @@ void ExplainingReport::BlockFound(std::int64_t /*line*/, std::int64_t againLine)
 
 void ExplainingReport::BlockMissed(std::string_view input, const LineList& blockLines) {
   if (!hasTexts_) return;
-  if (!explainer_) {
-    fileLines_ = SplitLines(input);
-    fileTraits_ = SniffText(input);
-    explainer_.emplace(fileLines_, fileTraits_);
-  }
+  if (!explainer_) explainer_.emplace(input, SniffText(input));
   AddHint(explainer_->Explain(blockLines));
 }
 
 void ExplainingReport::FileFinished() {
   RunReport::FileFinished();
   explainer_.reset();
-  fileLines_.clear();
 }
 
 void ExplainingReport::RunFinished(const RunTotals& totals) {

@@ -20,7 +20,8 @@
 
 namespace korvane {
 
-// Why `block` (not empty) does not occur whole in `fileLines`, whose bytes have `traits`, in the
+// Why `block` (not empty) does not occur whole in the lines of `text` (split as the run splits
+// them: CR LF, CR and LF each end a line), whose bytes have `traits`, in the
 // first way that applies: the file is UTF-16 or UTF-32 text and the block is not; it would match
 // at line 1 without the UTF-8 byte-order mark that starts the file; it would match somewhere if
 // trailing blanks were ignored, if letter case were ignored (ASCII and Cyrillic in UTF-8), or if
@@ -28,16 +29,17 @@ namespace korvane {
 // are not, or the other way round; otherwise which of its first lines match where (after the
 // file's mark, where that makes the run longer), and which block line differs from which file
 // line. Line numbers count from 1.
-BilingualText ExplainMiss(const LineList& fileLines, const LineList& block,
+BilingualText ExplainMiss(std::string_view text, const LineList& block,
                           const TextTraits& traits = {});
 
-// ExplainMiss for many blocks against one file. The file is indexed once for each way lines are
-// compared, at the first block that needs it; after that a block costs time in its own length,
-// never in the file's, so many blocks over a long file stay fast. `fileLines` is not copied and
-// must outlive the explainer.
+// ExplainMiss for many blocks against one file. The file is indexed in place once for each way
+// lines are compared, at the first block that needs it: where each line starts and a hash of it,
+// a few bytes a line, and for letter case and blanks a changed copy of the bytes. After that a
+// block costs time linear in the file's lines, mostly in comparing hashes. `text` is not copied
+// and must outlive the explainer.
 class MissExplainer {
  public:
-  explicit MissExplainer(const LineList& fileLines, const TextTraits& traits = {});
+  explicit MissExplainer(std::string_view text, const TextTraits& traits = {});
   ~MissExplainer();
   MissExplainer(const MissExplainer&) = delete;
   MissExplainer& operator=(const MissExplainer&) = delete;
@@ -49,12 +51,20 @@ class MissExplainer {
   static constexpr std::size_t kComparisons = 4;  // the three near misses, then exact
   const LineIndex& IndexFor(std::size_t comparison);
 
+  std::size_t LineCount() const { return starts_.size() - 1; }
+  // Line `i` of the file, without its break.
+  std::string_view FileLine(std::size_t i) const;
+
   // The longest run of `block`'s first lines that matches from line 1 with the UTF-8 mark that
   // starts the file taken off it; 0 when the file starts without one.
   std::size_t RunAfterMark(const LineList& block) const;
 
-  const LineList& fileLines_;
+  const std::string_view text_;
   const TextTraits traits_;
+  const std::vector<std::size_t> starts_;  // of every line, and the end of the text last
+  std::string folded_;                     // the text in folded case, once needed
+  std::string blanksAlike_;                // the text with runs of blanks as one space, once needed
+  std::vector<std::size_t> blanksAlikeStarts_;
   std::unique_ptr<LineIndex> indexes_[kComparisons];
 };
 
@@ -87,9 +97,7 @@ class ExplainingReport : public RunReport {
   ResultsPane& pane_;
   const LanguageCode language_;
   const bool hasTexts_;  // whether the language has texts, so hints are shown at all
-  LineList fileLines_;   // of the current file, once a block was missed in it
-  TextTraits fileTraits_;
-  std::optional<MissExplainer> explainer_;
+  std::optional<MissExplainer> explainer_;  // of the current file, once a block was missed in it
   int fileNumber_ = 0;
   std::vector<BlockTally> tallies_;                    // in the order first tried
   std::unordered_map<std::string, std::size_t> tallyOf_;  // by id: its index in tallies_

@@ -8,6 +8,13 @@
 namespace korvane {
 namespace {
 
+// The bytes of a file with `lines`, each ended by `lineBreak`.
+std::string TextOf(const LineList& lines, const std::string& lineBreak = "\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineBreak;
+  return text;
+}
+
 TEST(ExplainMiss, GivesTheFirstReasonThatApplies) {
   struct Case {
     std::string name;
@@ -40,9 +47,17 @@ TEST(ExplainMiss, GivesTheFirstReasonThatApplies) {
       {"NothingMatches", {"x"}, {"y"}, "the first line of the block occurs nowhere in the file"},
       {"EmptyFile", {}, {"y"}, "the first line of the block occurs nowhere in the file"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ExplainMiss(c.file, c.block).English, c.english);
+  // Lines are found in place, whatever ends them; a last line may have no break.
+  for (const std::string lineBreak : {"\n", "\r\n", "\r"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + " with breaks of " + std::to_string(lineBreak.size()) + " bytes");
+      std::string text = TextOf(c.file, lineBreak);
+      EXPECT_EQ(ExplainMiss(text, c.block).English, c.english);
+      if (!c.file.empty() && !c.file.back().empty()) {
+        text.resize(text.size() - lineBreak.size());
+        EXPECT_EQ(ExplainMiss(text, c.block).English, c.english);
+      }
+    }
   }
 }
 
@@ -66,13 +81,13 @@ TEST(ExplainMiss, SpeaksRussian) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.russian);
-    EXPECT_EQ(ExplainMiss(c.file, c.block).Russian, c.russian);
+    EXPECT_EQ(ExplainMiss(TextOf(c.file), c.block).Russian, c.russian);
   }
 }
 
-// The hint as a run gives it: from the file's bytes, split and sniffed.
+// The hint as a run gives it: from the file's bytes and what sniffing them found.
 BilingualText ExplainIn(const std::string& bytes, const LineList& block) {
-  return ExplainMiss(SplitLines(bytes), block, SniffText(bytes));
+  return ExplainMiss(bytes, block, SniffText(bytes));
 }
 
 TEST(ExplainMiss, NamesTheEncodingThatKeepsTheBlockFromMatching) {
@@ -176,7 +191,8 @@ TEST(MissExplainer, FindsWhatAPlainScanFinds) {
   };
   for (int round = 0; round < 300; ++round) {
     const LineList file = lines(30);
-    MissExplainer explainer(file);
+    const std::string text = TextOf(file);
+    MissExplainer explainer(text);
     for (int b = 0; b < 10; ++b) {
       LineList block = lines(6);
       if (block.empty()) block.push_back("a");
