@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "cli/options.h"
 #include "cli/patch_safe_pane.h"
 #include "cli/progress.h"
+#include "cli/stage_tracker.h"
 #include "cli/stdout_pane.h"
 #include "cli/terminal.h"
 #include "cli/terminal_text.h"
@@ -132,15 +135,6 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   ResultsPane& reportPane = options.Diff && view == DiffView::Patch
                                 ? static_cast<ResultsPane&>(patchSafePane)
                                 : pane;
-  if (options.Diff) {
-    runOptions.OutputWritten = [&diffs, view](const std::string& name, std::string_view input,
-                                              std::string_view output) {
-      // Patch tools take "/" between folders on every system.
-      std::string path = name;
-      std::replace(path.begin(), path.end(), kPathSeparator, '/');
-      AppendUnifiedFileDiff(diffs, path, input, output, view);
-    };
-  }
   std::unique_ptr<RunListener> report;
   if (options.Explain) {
     report = std::make_unique<ExplainingReport>(reportPane, language, details);
@@ -154,20 +148,40 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
                                                   TakesEscapes(stderr));
   }
   WrittenFilesCounter written(progress ? *progress : *report);
+  StageTracker stage(written, paths.InputFolder);
+  if (options.Diff) {
+    runOptions.OutputWritten = [&diffs, view, &written, &stage](const std::string& name,
+                                                                 std::string_view input,
+                                                                 std::string_view output) {
+      // The output is in Output already (unless in a dry run, which says nothing of files
+      // written), also when the patch cannot be made.
+      written.CountCurrentFile();
+      const StageTracker::Scope making(stage, RunStage::MakingPatch);
+      // Patch tools take "/" between folders on every system.
+      std::string path = name;
+      std::replace(path.begin(), path.end(), kPathSeparator, '/');
+      AppendUnifiedFileDiff(diffs, path, input, output, view);
+    };
+  }
   const auto reportWritten = [&] {
     if (options.Quiet || options.DryRun || written.Count() == 0) return;
     const BilingualText text = FilesWrittenText(written.Count(), paths.OutputFolder);
     ReportError(PickBilingual(text, language).value_or(text.English));
   };
   try {
-    RunReplacement(workspace, written, runOptions);
+    RunReplacement(workspace, stage, runOptions);
     progress.reset();
     if (options.Diff) {
       pane.SetStyle(TextStyle::Plain);
       WriteBytesAsTheyAre(stdout);
     }
+    const StageTracker::Scope printing(stage, RunStage::PrintingPatch);
     diffs.ForEachLine([&pane](std::string_view line) { pane.AddLine(std::string(line)); });
     pane.Finish();
+  } catch (const std::bad_alloc&) {
+    progress.reset();
+    reportWritten();
+    throw std::runtime_error(stage.OutOfMemoryMessage());
   } catch (const std::exception&) {
     progress.reset();
     reportWritten();
@@ -179,10 +193,10 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
 // --json: runs as RunWorkspace does and prints the JSON document instead of the report, also
 // after a failure (which a fatal stop is too). Returns the exit status.
 int RunWorkspaceAsJson(const RunnerOptions& options) {
-  JsonReport report(options.DryRun);
   StdoutPane pane(stdout, false);
+  JsonReport report(options.DryRun, [&pane](std::string_view bytes) { pane.Write(bytes); });
   auto fail = [&report, &pane](const std::string& message) {
-    pane.AddLine(report.Document(message));
+    report.Finish(message);
     try {
       pane.Finish();
     } catch (const std::exception&) {
@@ -194,6 +208,7 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   struct PresenterReset {
     ~PresenterReset() { SetFatalPresenter(ReportError); }
   } presenterReset;
+  std::optional<StageTracker> stage;
   try {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
@@ -201,9 +216,13 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
       report.SetWarnings(
           WarningsBeforeRun(MakeWorkspacePaths(workspace), InputSelectionOf(options)));
     }
-    RunReplacement(workspace, report, EngineOptionsOf(options));
-    pane.AddLine(report.Document());
+    stage.emplace(report, MakeWorkspacePaths(workspace).InputFolder);
+    RunReplacement(workspace, *stage, EngineOptionsOf(options));
+    report.Finish();
     pane.Finish();
+  } catch (const std::bad_alloc&) {
+    fail(stage ? stage->OutOfMemoryMessage() : "Out of memory while preparing the run");
+    return 1;
   } catch (const std::exception& error) {
     fail(error.what());
     return 1;
@@ -278,6 +297,9 @@ int RunnerMain(int argc, char** argv) {
   try {
     if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);
+  } catch (const std::bad_alloc&) {
+    ReportError("Out of memory while checking the workspace");  // a run tells its own
+    return 1;
   } catch (const std::exception& error) {
     ReportError(error.what());
     return 1;

@@ -21,13 +21,25 @@ class WrittenFilesCounter : public ForwardingListener {
 
   std::int64_t Count() const { return count_; }
 
+  // Counts the current file's output ahead of its FileWritten, for a failure that comes after the
+  // output was written and before the run says so.
+  void CountCurrentFile() {
+    if (!currentCounted_) ++count_;
+    currentCounted_ = true;
+  }
+
+  void FileStarted(int number, const std::string& name) override {
+    currentCounted_ = false;
+    ForwardingListener::FileStarted(number, name);
+  }
   void FileWritten() override {
-    ++count_;
+    CountCurrentFile();
     ForwardingListener::FileWritten();
   }
 
  private:
   std::int64_t count_ = 0;
+  bool currentCounted_ = false;
 };
 
 }  // namespace korvane
