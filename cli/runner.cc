@@ -298,7 +298,9 @@ int RunnerMain(int argc, char** argv) {
     if (options.Check) return CheckWorkspace(options);
     RunWorkspace(options, pane);
   } catch (const std::bad_alloc&) {
-    ReportError("Out of memory while checking the workspace");  // a run tells its own
+    // A run past its start tells its own stage and file.
+    ReportError(options.Check ? "Out of memory while checking the workspace"
+                              : "Out of memory while preparing the run");
     return 1;
   } catch (const std::exception& error) {
     ReportError(error.what());
