@@ -1,6 +1,7 @@
 #include "cli/input_check.h"
 
 #include "engine/folder.h"
+#include "engine/folder_chain.h"
 
 namespace korvane {
 
@@ -24,7 +25,18 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
     }
     return findings;
   }
-  const std::vector<std::string> taken = ListInput(folder, selection);
+  const Directory input(folder);
+  const InputListing listing = ListInput(input, selection);
+  for (const UnreadFolder& unread : listing.UnreadFolders) {
+    findings.push_back({"Input/" + unread.Path, 0,
+                        {"is a folder that cannot be opened or listed (" + unread.Reason +
+                             "); the run stops with an error before it changes anything",
+                         "это папка, которую не удается открыть или прочитать (" + unread.Reason +
+                             "); прогон остановится с ошибкой, ничего не изменив"},
+                        true});
+  }
+  if (!findings.empty()) return findings;  // the run takes no file
+  const std::vector<std::string>& taken = listing.Files;
   if (taken.empty()) {
     findings.push_back(
         {"", 0,
@@ -35,9 +47,10 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
          true});
     return findings;
   }
+  FolderChain tree(input);
   for (const std::string& entry : taken) {
     BilingualText what;
-    switch (KindOfEntry(JoinPath(folder, NativePath(entry)))) {
+    switch (KindOfEntry(tree.FolderOf(entry), NameInFolder(entry))) {
       case EntryKind::File:
         continue;
       case EntryKind::Folder:

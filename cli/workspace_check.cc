@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
+#include "engine/folder_chain.h"
 #include "engine/input_listing.h"
 #include "engine/platform.h"
 
@@ -94,12 +95,14 @@ BilingualText MismatchText(NonAsciiForm file, const BlockLines& blocks, bool cyr
               "): они не могут совпасть"};
 }
 
-// The findings about the regular file at `path`, shown as `name`, from its first bytes.
-void CheckInputFile(const std::string& path, const std::string& name, const BlockLines& blocks,
-                    const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
+// The findings about the regular file `fileName` in the open `folder`, shown as `name`, from its
+// first bytes.
+void CheckInputFile(const Directory& folder, const std::string& fileName, const std::string& name,
+                    const BlockLines& blocks, const WorkspaceCheckOptions& options,
+                    std::vector<Finding>& findings) {
   std::string sample;
   try {
-    sample = ReadFileStart(path, options.SampleBytes);
+    sample = ReadFileStart(folder, fileName, options.SampleBytes);
   } catch (const FileError& error) {
     findings.push_back({name, 0,
                         {std::string("a run stops at this file: ") + error.what(),
@@ -148,10 +151,13 @@ void CheckInputFile(const std::string& path, const std::string& name, const Bloc
 // the run's order; other entries are InputFindings'.
 void CheckFiles(const std::string& folder, const BlockLines& blocks,
                 const WorkspaceCheckOptions& options, std::vector<Finding>& findings) {
-  for (const std::string& file : ListInput(folder, options.Selection)) {
-    const std::string path = folder + NativePath(file);
-    if (KindOfEntry(path) == EntryKind::File) {
-      CheckInputFile(path, "Input/" + file, blocks, options, findings);
+  const Directory input(folder);
+  FolderChain tree(input);
+  for (const std::string& file : ListInput(input, options.Selection).Files) {
+    const Directory& fileFolder = tree.FolderOf(file);
+    const std::string fileName = NameInFolder(file);
+    if (KindOfEntry(fileFolder, fileName) == EntryKind::File) {
+      CheckInputFile(fileFolder, fileName, "Input/" + file, blocks, options, findings);
     }
   }
 }

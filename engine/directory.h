@@ -46,10 +46,16 @@ class Directory {
   int OpenError() const { return openError_; }
 
   // Opens the subfolder `name` of this folder, never through a link, creating it first when
-  // `create` is set and nothing stands at `name`. Never throws: when there is no such folder (or a
-  // link, a file or anything else is there), the result is not open and says why; its Path() is
-  // this folder's path joined with `name`.
-  std::unique_ptr<Directory> Subfolder(const std::string& name, bool create) const;
+  // `create` is set and nothing stands at `name`; a folder it creates gets the POSIX bits
+  // `permissions` with rwx for its owner added, whatever the umask, so that files can go into it.
+  // Never throws: when there is no such folder (or a link, a file or anything else is there), the
+  // result is not open and says why; its Path() is this folder's path joined with `name`.
+  std::unique_ptr<Directory> Subfolder(const std::string& name, bool create,
+                                       unsigned permissions = 0700) const;
+
+  // The folder's POSIX permission bits (rwx for owner, group and others); 0 where the system has
+  // none or the folder is not open.
+  unsigned Permissions() const;
 
   // The identity of this folder, then of each folder above it up to the root, nearest first:
   // the real location, however the path reached it. Empty when the folder is not open.
@@ -74,8 +80,12 @@ class Directory {
   void List(std::string_view mask, std::vector<std::string>& names) const;
 
   // Appends every entry but "." and "..", in the file system's own order, and whether it is a
-  // folder; adds nothing when the folder cannot be listed.
-  void ListEntries(std::vector<FolderEntry>& entries) const;
+  // folder. Returns 0, or the system's reason the folder could not be listed (as OpenError());
+  // adds nothing then.
+  int ListEntries(std::vector<FolderEntry>& entries) const;
+
+  // The system's description of `error`, a reason as OpenError() and ListEntries give it.
+  static std::string ErrorText(int error);
 
   // Deletes the entries whose names match `mask` (see MatchesMask), as far as they can be
   // deleted: subfolders and read-only files stay, a link is removed itself and never followed,

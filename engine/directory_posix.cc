@@ -2,6 +2,7 @@
 // (openat, mkdirat, fstatat, unlinkat), so no path is resolved twice and no link is followed.
 #include <cerrno>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/directory.h"
 #include "engine/folder.h"
+#include "engine/platform.h"
 
 namespace korvane {
 namespace {
@@ -99,17 +101,22 @@ void ClearBelow(int fd) {
 }
 
 // Calls `visit` with the listing and each entry of the open folder `folder` but "." and "..". The
-// listing reads through a descriptor of its own, which closedir closes.
+// listing reads through a descriptor of its own, which closedir closes. Returns 0, or the errno
+// value of a listing that could not be had or broke off.
 template <typename Visit>
-void ForEachEntry(int folder, Visit visit) {
+int ForEachEntry(int folder, Visit visit) {
   const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return;
+  if (listed < 0) return errno;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
   if (!dir) {
+    const int error = errno;
     ::close(listed);
-    return;
+    return error;
   }
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno;
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") visit(dir.get(), *entry);
   }
@@ -161,11 +168,19 @@ void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
              budget);
 }
 
-std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create) const {
+std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create,
+                                                unsigned permissions) const {
   const std::string path = JoinPath(path_, name);
   if (!IsOpen()) return std::unique_ptr<Directory>(new Directory(path, -1, openError_));
-  if (create && ::mkdirat(Descriptor(handle_), name.c_str(), 0777) != 0 && errno != EEXIST) {
-    return std::unique_ptr<Directory>(new Directory(path, -1, errno));
+  if (create) {
+    if (::mkdirat(Descriptor(handle_), name.c_str(), 0700) == 0) {
+      // The umask had its say in mkdirat; the bits asked for are set anew, before the folder is
+      // opened, since a tight umask leaves it closed even to its owner. Never through a link.
+      (void)::fchmodat(Descriptor(handle_), name.c_str(), (permissions & 0777) | 0700,
+                       AT_SYMLINK_NOFOLLOW);
+    } else if (errno != EEXIST) {
+      return std::unique_ptr<Directory>(new Directory(path, -1, errno));
+    }
   }
   const int fd = OpenSubfolder(Descriptor(handle_), name.c_str());
   // A link in the folder's place: O_NOFOLLOW says "too many levels of links", and the plain
@@ -176,23 +191,36 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
 
 void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
   if (!IsOpen()) return;
-  ForEachEntry(Descriptor(handle_), [&](DIR*, const dirent& entry) {
+  (void)ForEachEntry(Descriptor(handle_), [&](DIR*, const dirent& entry) {
     if (MatchesMask(entry.d_name, mask)) names.emplace_back(entry.d_name);
   });
 }
 
-void Directory::ListEntries(std::vector<FolderEntry>& entries) const {
-  if (!IsOpen()) return;
-  ForEachEntry(Descriptor(handle_), [&](DIR* dir, const dirent& entry) {
+int Directory::ListEntries(std::vector<FolderEntry>& entries) const {
+  if (!IsOpen()) return openError_;
+  std::vector<FolderEntry> listed;
+  const int error = ForEachEntry(Descriptor(handle_), [&](DIR* dir, const dirent& entry) {
     bool isFolder = entry.d_type == DT_DIR;
     if (entry.d_type == DT_UNKNOWN) {
       struct stat info {};
       isFolder = ::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                  S_ISDIR(info.st_mode);
     }
-    entries.push_back({entry.d_name, isFolder});
+    listed.push_back({entry.d_name, isFolder});
   });
+  if (error != 0) return error;
+  entries.insert(entries.end(), std::make_move_iterator(listed.begin()),
+                 std::make_move_iterator(listed.end()));
+  return 0;
 }
+
+unsigned Directory::Permissions() const {
+  struct stat info {};
+  if (!IsOpen() || ::fstat(Descriptor(handle_), &info) != 0) return 0;
+  return info.st_mode & 0777;
+}
+
+std::string Directory::ErrorText(int error) { return SystemErrorText(error); }
 
 void Directory::ClearTree() const {
   if (!IsOpen()) return;

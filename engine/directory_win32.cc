@@ -51,18 +51,27 @@ bool IsRealFolder(DWORD attributes) {
          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-// Every entry of the folder at `path` but "." and "..", with its attributes.
-std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
+// Every entry of the folder at `path` but "." and "..", with its attributes. `error` is set to
+// the Win32 error code of a listing that could not be had or broke off, else to 0.
+std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path, DWORD& error) {
   std::vector<std::pair<std::string, DWORD>> entries;
   WIN32_FIND_DATAA entry{};
   const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
+  error = search == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::string_view name = entry.cFileName;
     if (name != "." && name != "..") entries.emplace_back(entry.cFileName, entry.dwFileAttributes);
   } while (::FindNextFileA(search, &entry));
+  if (::GetLastError() != ERROR_NO_MORE_FILES) error = ::GetLastError();
   ::FindClose(search);
   return entries;
+}
+
+// Every entry of the folder at `path` but "." and "..", for those who take what can be listed.
+std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
+  DWORD error = 0;
+  return EntriesOf(path, error);
 }
 
 // Visits the folders below the folder at `path`, depth first; links and other reparse points are
@@ -147,7 +156,9 @@ void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
   VisitBelow(path_, "", visit, budget);
 }
 
-std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create) const {
+// Windows folders have no POSIX permission bits: `permissions` is not used.
+std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create,
+                                                unsigned /*permissions*/) const {
   const std::string path = JoinPath(path_, name);
   if (!IsOpen()) return std::unique_ptr<Directory>(new Directory(path, -1, openError_));
   if (create && !::CreateDirectoryA(path.c_str(), nullptr) &&
@@ -186,11 +197,19 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
   ::FindClose(search);
 }
 
-void Directory::ListEntries(std::vector<FolderEntry>& entries) const {
-  if (!IsOpen()) return;
-  for (const auto& [name, attributes] : EntriesOf(path_)) {
-    entries.push_back({name, IsRealFolder(attributes)});
-  }
+int Directory::ListEntries(std::vector<FolderEntry>& entries) const {
+  if (!IsOpen()) return openError_;
+  DWORD error = 0;
+  const auto listed = EntriesOf(path_, error);
+  if (error != 0) return static_cast<int>(error);
+  for (const auto& [name, attributes] : listed) entries.push_back({name, IsRealFolder(attributes)});
+  return 0;
+}
+
+unsigned Directory::Permissions() const { return 0; }
+
+std::string Directory::ErrorText(int error) {
+  return Win32ErrorText(static_cast<unsigned long>(error));
 }
 
 void Directory::ClearTree() const {

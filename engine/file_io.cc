@@ -6,10 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "engine/errors.h"
@@ -130,12 +128,6 @@ AtomicFileWriter::Buffer::~Buffer() {
   if (bytes_.capacity() <= spareWriteBuffer.capacity()) return;
   bytes_.clear();
   bytes_.swap(spareWriteBuffer);
-}
-
-std::uint64_t FileSizeOrZero(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
 void AtomicFileWriter::CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size) {

@@ -61,13 +61,22 @@ bool SourceChangedSinceRead(const FileBytes& bytes);
 // large for the memory left. Never blocks on a FIFO and never reads a device endlessly.
 FileBytes ReadWholeFile(const std::string& path);
 
-// The size of the file at `path`, links followed, or 0 when it has none (missing, not a regular
-// file, ...): a hint for planning memory before the file is read.
-std::uint64_t FileSizeOrZero(const std::string& path);
+// The same for the file `name` right inside the open `folder`, found through the folder itself
+// and not by its path, so that no folder on the way is looked up again (on Windows, where files
+// are opened by path, the open folders of a FolderChain cannot be renamed or removed meanwhile).
+// A link at `name` is followed. The path in messages is the folder's joined with `name`; a folder
+// that is not open fails with the reason it could not be opened.
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name);
 
-// The first `most` bytes of the regular file at `path`, or all of them when it is shorter: a look
-// at the start of a file that may be too large to read whole. Throws as ReadWholeFile does.
-std::string ReadFileStart(const std::string& path, std::size_t most);
+// The size of the file `name` right inside the open `folder`, links at `name` followed, or 0 when
+// it has none (missing, not a regular file, ...): a hint for planning memory before the file is
+// read.
+std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name);
+
+// The first `most` bytes of the regular file `name` inside the open `folder`, or all of them when
+// it is shorter: a look at the start of a file that may be too large to read whole. Throws as
+// ReadWholeFile does.
+std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most);
 
 // The temporary files AtomicFileWriter writes begin with this prefix; an interrupted save can
 // leave one.

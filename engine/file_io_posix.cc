@@ -65,11 +65,13 @@ std::string FollowLinks(const std::string& path, struct stat& info, bool& exists
   return current;
 }
 
-// Opens the regular file at `path` for reading and sets `info` to its status. Throws "Cannot open
-// file" when it cannot be opened or is not a regular file after following links.
-int OpenRegularFile(const std::string& path, struct stat& info) {
+// Opens the regular file `name` inside the folder open as `folder` (AT_FDCWD: the working folder)
+// for reading and sets `info` to its status. Throws "Cannot open file" naming `path` when it
+// cannot be opened or is not a regular file after following links.
+int OpenRegularFile(int folder, const std::string& name, const std::string& path,
+                    struct stat& info) {
   // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is refused just below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) ThrowCannotOpen(path, SystemErrorText(errno));
   FdCloser closer(fd);
   if (::fstat(fd, &info) != 0) ThrowCannotOpen(path, SystemErrorText(errno));
@@ -106,9 +108,19 @@ bool SourceChangedSinceRead(const FileBytes& bytes) {
          StampOf(info) != bytes.SourceStamp();
 }
 
-FileBytes ReadWholeFile(const std::string& path) {
+namespace {
+
+// The descriptor of the open `folder` that `name` is to be found in; throws "Cannot open file"
+// naming `path` when the folder itself could not be opened.
+int FolderToReadIn(const Directory& folder, const std::string& path) {
+  if (!folder.IsOpen()) ThrowCannotOpen(path, SystemErrorText(folder.OpenError()));
+  return Descriptor(folder);
+}
+
+// Reads the whole regular file `name` in the folder open as `folder`, named `path` in messages.
+FileBytes ReadWholeFileAt(int folder, const std::string& name, const std::string& path) {
   struct stat info {};
-  FdCloser closer(OpenRegularFile(path, info));
+  FdCloser closer(OpenRegularFile(folder, name, path, info));
   const int fd = closer.Get();
   FileBytes bytes = ReadAllBytes(path, static_cast<std::size_t>(info.st_size),
                                  [&](char* into, std::size_t room) {
@@ -123,12 +135,31 @@ FileBytes ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-std::string ReadFileStart(const std::string& path, std::size_t most) {
+}  // namespace
+
+FileBytes ReadWholeFile(const std::string& path) { return ReadWholeFileAt(AT_FDCWD, path, path); }
+
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name) {
+  const std::string path = JoinPath(folder.Path(), name);
+  return ReadWholeFileAt(FolderToReadIn(folder, path), name, path);
+}
+
+std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most) {
+  const std::string path = JoinPath(folder.Path(), name);
   struct stat info {};
-  FdCloser closer(OpenRegularFile(path, info));
+  FdCloser closer(OpenRegularFile(FolderToReadIn(folder, path), name, path, info));
   const int fd = closer.Get();
   return ReadStart(most, static_cast<std::size_t>(info.st_size),
                    [&](char* into, std::size_t room) { return ReadSome(fd, into, room, path); });
+}
+
+std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
+  struct stat info {};
+  if (!folder.IsOpen() || ::fstatat(Descriptor(folder), name.c_str(), &info, 0) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {

@@ -122,7 +122,31 @@ FileBytes ReadWholeFile(const std::string& path) {
                       [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
-std::string ReadFileStart(const std::string& path, std::size_t most) {
+// Windows has no public call that opens a file relative to a folder handle, so a file in an open
+// folder is opened by its full path. That path leads through the very folders opened: a folder's
+// handle, held without FILE_SHARE_DELETE, keeps it from being renamed or removed, a FolderChain
+// holds every folder above the file open so, and Directory::Subfolder opened each of them as a
+// real folder, never through a link or junction.
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name) {
+  const std::string path = JoinPath(folder.Path(), name);
+  if (!folder.IsOpen()) ThrowCannotOpen(path, Win32ErrorText(folder.OpenError()));
+  return ReadWholeFile(path);
+}
+
+std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!folder.IsOpen() ||
+      !::GetFileAttributesExA(JoinPath(folder.Path(), name).c_str(), GetFileExInfoStandard,
+                              &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 0;
+  }
+  return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+}
+
+std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most) {
+  const std::string path = JoinPath(folder.Path(), name);
+  if (!folder.IsOpen()) ThrowCannotOpen(path, Win32ErrorText(folder.OpenError()));
   std::size_t size = 0;
   const HANDLE file = OpenRegularFile(path, size);
   HandleCloser closer(file);

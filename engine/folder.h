@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/directory.h"
 #include "engine/line_list.h"
 
 namespace korvane {
@@ -37,6 +38,11 @@ void ClearFolder(const std::string& folder, std::string_view mask);
 // a file.
 enum class EntryKind { Missing, File, Folder, Special, Unknown };
 EntryKind KindOfEntry(const std::string& path);
+
+// The same for the entry `name` right inside the open `folder`, asked through the folder itself,
+// so that the entry's path may be of any length (see ReadWholeFile). Unknown when the folder is
+// not open.
+EntryKind KindOfEntry(const Directory& folder, const std::string& name);
 
 // True when `path` is an existing regular file (links followed) that can be opened for reading
 // right now; reads and creates nothing.

@@ -18,13 +18,26 @@ bool CanOpenFile(const std::string& path) {
   return regular;
 }
 
-EntryKind KindOfEntry(const std::string& path) {
+namespace {
+
+// What the entry `name` in the folder open as `folder` (AT_FDCWD: the working folder) is, links
+// followed.
+EntryKind KindOfEntryAt(int folder, const char* name) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+  if (::fstatat(folder, name, &info, 0) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
   }
   if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
   return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Special;
+}
+
+}  // namespace
+
+EntryKind KindOfEntry(const std::string& path) { return KindOfEntryAt(AT_FDCWD, path.c_str()); }
+
+EntryKind KindOfEntry(const Directory& folder, const std::string& name) {
+  if (!folder.IsOpen()) return EntryKind::Unknown;
+  return KindOfEntryAt(static_cast<int>(folder.Handle()), name.c_str());
 }
 
 }  // namespace korvane

@@ -27,4 +27,10 @@ EntryKind KindOfEntry(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder : EntryKind::File;
 }
 
+// By path, through the open folders of a FolderChain, as ReadWholeFile opens such a file.
+EntryKind KindOfEntry(const Directory& folder, const std::string& name) {
+  if (!folder.IsOpen()) return EntryKind::Unknown;
+  return KindOfEntry(JoinPath(folder.Path(), name));
+}
+
 }  // namespace korvane

@@ -3,43 +3,63 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/directory.h"
+#include "engine/errors.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
 
 namespace korvane {
 namespace {
 
-// Appends the files of `folder`, whose path relative to Input is `prefix` without its final "/",
-// and of its subfolders, in walk order.
+// Appends the files of the open `folder`, whose path relative to Input is `prefix` without its
+// final "/", and of its subfolders, in walk order. One descriptor is held per level. Input itself
+// that cannot be listed is taken as empty, as a missing one is.
 void Walk(const Directory& folder, const std::string& prefix, const EntryFilter& filter,
-          std::vector<std::string>& files) {
+          InputListing& listing) {
   std::vector<FolderEntry> entries;
-  folder.ListEntries(entries);
+  if (const int error = folder.ListEntries(entries); error != 0) {
+    if (!prefix.empty()) {
+      listing.UnreadFolders.push_back({prefix.substr(0, prefix.size() - 1),
+                                       Directory::ErrorText(error)});
+    }
+    return;
+  }
   for (const FolderEntry& entry : entries) {
     const std::string path = prefix + entry.Name;
     if (!entry.IsFolder) {
-      if (filter.TakesFile(path, entry.Name)) files.push_back(path);
-    } else if (filter.WalksFolder(path, entry.Name)) {
-      Walk(*folder.Subfolder(entry.Name, false), path + "/", filter, files);
+      if (filter.TakesFile(path, entry.Name)) listing.Files.push_back(path);
+      continue;
     }
+    if (!filter.WalksFolder(path, entry.Name)) continue;
+    const std::unique_ptr<Directory> subfolder = folder.Subfolder(entry.Name, false);
+    if (!subfolder->IsOpen()) {
+      listing.UnreadFolders.push_back({path, Directory::ErrorText(subfolder->OpenError())});
+      continue;
+    }
+    listing.FolderPermissions[path] = subfolder->Permissions();
+    Walk(*subfolder, path + "/", filter, listing);
   }
 }
 
 }  // namespace
 
-std::vector<std::string> ListInput(const std::string& inputFolder,
-                                   const InputSelection& selection) {
-  std::vector<std::string> files;
+InputListing ListInput(const Directory& input, const InputSelection& selection) {
+  InputListing listing;
   if (selection.Recursive) {
-    Walk(Directory(inputFolder), "", selection.Filter, files);
-    return files;
+    Walk(input, "", selection.Filter, listing);
+    return listing;
   }
-  ListFolder(inputFolder, kEveryName, files);
-  std::erase_if(files, [&selection](const std::string& name) {
+  input.List(kEveryName, listing.Files);
+  std::erase_if(listing.Files, [&selection](const std::string& name) {
     return !selection.Filter.TakesFile(name, name);
   });
-  return files;
+  return listing;
+}
+
+void CheckEveryFolderRead(const Directory& input, const InputListing& listing) {
+  if (listing.UnreadFolders.empty()) return;
+  const UnreadFolder& first = listing.UnreadFolders.front();
+  throw FileError("Cannot open folder \"" + JoinPath(input.Path(), NativePath(first.Path)) +
+                  "\". " + first.Reason);
 }
 
 std::string NativePath(std::string relativePath) {

@@ -10,11 +10,11 @@
 #include "engine/directory.h"
 #include "engine/file_io.h"
 #include "engine/folder.h"
+#include "engine/folder_chain.h"
 #include "engine/input_listing.h"
 #include "engine/line_breaks.h"
 #include "engine/line_marks.h"
 #include "engine/line_scanner.h"
-#include "engine/output_tree.h"
 #include "engine/read_ahead.h"
 #include "engine/run_plan.h"
 #include "engine/workspace.h"
@@ -197,23 +197,32 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                     const RunOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
   // Output stays open from its check to the last file written, so that the folder checked is the
-  // folder emptied and written, whatever happens to its path meanwhile.
+  // folder emptied and written, whatever happens to its path meanwhile. Input stays open from its
+  // listing to the last file read, and its files are read through the folders the walk listed.
   std::optional<Directory> output;
-  std::optional<OutputTree> outputTree;
   if (!options.DryRun) {
     output.emplace(paths.OutputFolder);
     CheckOutputFolder(paths, *output);
+    if (options.Recursive) CheckOutputTree(paths, *output);
+  }
+  const Directory input(paths.InputFolder);
+  const InputListing listing =
+      ListInput(input, {options.Recursive, EntryFilter(options.Include, options.Exclude)});
+  // A folder whose files would be left out stops the run before Output loses anything.
+  CheckEveryFolderRead(input, listing);
+  std::optional<FolderChain> outputTree;
+  if (output) {
     if (options.Recursive) {
-      CheckOutputTree(paths, *output);
       output->ClearTree();
     } else {
       output->Clear(kEveryName);
     }
-    outputTree.emplace(*output);
+    // Output's folders mirror Input's bits, with rwx for the owner so that the files go in.
+    outputTree.emplace(*output, [&listing](const std::string& folderPath) {
+      return listing.FolderPermissions.at(folderPath);
+    });
   }
-  const std::vector<std::string> files =
-      ListInput(paths.InputFolder,
-                {options.Recursive, EntryFilter(options.Include, options.Exclude)});
+  const std::vector<std::string>& files = listing.Files;
   BlockList items;
   LoadBlockList(paths.ItemsFile, items);
   BlockList replacements;
@@ -227,18 +236,23 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   totals.FilesTotal = static_cast<std::int64_t>(files.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
   // Files are read and matched one step ahead, on a second thread, while this one reports and
-  // writes: both only read the plan and the finder.
+  // writes: both only read the plan and the finder. The chain of Input's folders is the reading
+  // thread's alone.
+  FolderChain inputTree(input);
   ReadAhead ahead(
       files.size(),
       [&](std::size_t i) {
-        PreparedFile prepared{ReadWholeFile(paths.InputFolder + NativePath(files[i])), {}, {}};
+        PreparedFile prepared{
+            ReadWholeFile(inputTree.FolderOf(files[i]), NameInFolder(files[i])), {}, {}};
         prepared.FirstLine = finder.FindFirst(prepared.Text);
         if (options.LookForRepeats) {
           prepared.AgainLine = FindRepeats(finder, plan, prepared.Text, prepared.FirstLine);
         }
         return prepared;
       },
-      [&](std::size_t i) { return FileSizeOrZero(paths.InputFolder + NativePath(files[i])); },
+      [&](std::size_t i) {
+        return FileSizeOrZero(inputTree.FolderOf(files[i]), NameInFolder(files[i]));
+      },
       options.ReadAheadBytes);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PreparedFile file = ahead.Take();
@@ -249,8 +263,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
         ReplayWalk(plan, file.Text, file.FirstLine, file.AgainLine, marks, listener);
     if (!marks.Empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
-      const std::string fileName = files[i].substr(files[i].rfind('/') + 1);
-      WriteOutput(folder, fileName, name, file.Text, plan, marks, options);
+      WriteOutput(folder, NameInFolder(files[i]), name, file.Text, plan, marks, options);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

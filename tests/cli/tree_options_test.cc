@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tests/cli/process.h"
 #include "tests/cli/sample_blocks.h"
 #include "tests/support/files.h"
+#include "tests/support/special_entries.h"
 #include "tests/support/temp_folder.h"
 
 namespace korvane {
@@ -202,6 +205,59 @@ TEST_F(TreeOptionsTest, ProgressLineNamesFilesByTheirPath) {
   reader.Finish();
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("/2000 sub/deeper/"), std::string::npos) << result.err.substr(0, 400);
+}
+
+// `text` with every character that means something to a regular expression escaped.
+std::string RegexQuoted(const std::string& text) {
+  static const std::regex kSpecial(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(text, kSpecial, R"(\$&)");
+}
+
+// A subfolder that cannot be opened is an error, in the warnings, in the run and in --check; the
+// run stops before it empties Output. Root opens a folder of mode 000, so a low limit on open
+// files in the runner's process is what keeps a deep folder closed here.
+TEST_F(TreeOptionsTest, AFolderThatCannotBeOpenedStopsTheRunBeforeOutputIsEmptied) {
+  Put("Input/a.txt", kInput);
+  std::string deep;
+  for (int level = 0; level < 40; ++level) deep += "d/";
+  Put("Input/" + deep + "b.txt", kInput);
+  ProcessSetup setup;
+  setup.openFilesLimit = 12;
+  const Files before = OutputTree();
+
+  const ProcessResult run = Run({"--recursive", "--details", "off"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::string folder = "Input/d(/d)*";
+  EXPECT_TRUE(std::regex_match(
+      run.err,
+      std::regex("warning: " + folder +
+                 ": is a folder that cannot be opened or listed \\(Too many open files\\); the "
+                 "run stops with an error before it changes anything\n"
+                 "Cannot open folder \"" +
+                 RegexQuoted(workspace_.Path("Input")) + "(/d)+\"\\. Too many open files\n")))
+      << run.err;
+  EXPECT_EQ(OutputTree(), before);
+
+  const ProcessResult check = Run({"--check", "--recursive"}, setup);
+  EXPECT_TRUE(std::regex_search(
+      check.out, std::regex(folder + ": is a folder that cannot be opened or listed")))
+      << check.out;
+}
+
+// Relative opens need no full path: a tree whose paths outgrow PATH_MAX runs without a warning.
+TEST_F(TreeOptionsTest, APathLongerThanTheSystemTakesRunsWithoutAWarning) {
+  std::string deep;
+  for (int level = 0; level < 24; ++level) deep += std::string(200, 'd') + "/";
+  fs::create_directory(workspace_.Path("Input"));
+  test::WriteDeep(workspace_.Path("Input"), deep + "in.txt", kInput);
+  const ProcessResult result = Run({"--recursive", "--details", "off"});
+  const std::optional<std::string> written = test::ReadDeep(workspace_.Path("Output"), deep + "in.txt");
+  test::RemoveDeep(workspace_.Path("Input"), std::string(200, 'd'));
+  test::RemoveDeep(workspace_.Path("Output"), std::string(200, 'd'));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err.find("warning"), std::string::npos) << result.err;
+  EXPECT_EQ(written, kOutput);
 }
 
 }  // namespace

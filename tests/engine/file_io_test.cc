@@ -73,7 +73,8 @@ TEST_P(ReadFileStartRefuses, AsAWholeReadDoes) {
   const std::string path = folder.Path("x");
   GetParam().make(path);
   HangGuard guard;
-  EXPECT_THROW_MSG(ReadFileStart(path, 16), FileError,
+  const Directory open(folder.Folder());
+  EXPECT_THROW_MSG(ReadFileStart(open, "x", 16), FileError,
                    "Cannot open file \"" + path + "\". " + GetParam().reason);
 }
 
@@ -82,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFileStartRefuses, ::testing::ValuesIn(kLoadR
 
 TEST(ReadFileStart, ReadsNoMoreThanAsked) {
   TempFolder folder({{"long.txt", "0123456789"}, {"short.txt", "012"}, {"empty.txt", ""}});
-  EXPECT_EQ(ReadFileStart(folder.Path("long.txt"), 4), "0123");
-  EXPECT_EQ(ReadFileStart(folder.Path("short.txt"), 4), "012");
-  EXPECT_EQ(ReadFileStart(folder.Path("empty.txt"), 4), "");
+  const Directory open(folder.Folder());
+  EXPECT_EQ(ReadFileStart(open, "long.txt", 4), "0123");
+  EXPECT_EQ(ReadFileStart(open, "short.txt", 4), "012");
+  EXPECT_EQ(ReadFileStart(open, "empty.txt", 4), "");
 }
 
 TEST(LoadLines, MissingFolderNamesTheFile) {

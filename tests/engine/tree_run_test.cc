@@ -3,9 +3,11 @@
 // tree holds afterwards, and where such a run stops.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/errors.h"
 #include "engine/run.h"
@@ -275,6 +277,107 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cannot create file \"{ws}/Output/s/a.txt\". Not a directory",
                  {{"s", "ro"}}}),
     test::CaseName());
+
+// A subfolder that the walk listed and that is then swapped for a link to a folder outside Input,
+// as the run starts on the files: the run must not follow it.
+class FolderSwappingListener : public test::RecordingListener {
+ public:
+  FolderSwappingListener(std::string folder, std::string away, std::string target)
+      : folder_(std::move(folder)), away_(std::move(away)), target_(std::move(target)) {}
+  void RunStarted(std::int64_t inputEntries) override {
+    RecordingListener::RunStarted(inputEntries);
+    fs::rename(folder_, away_);
+    test::MakeLink(target_, folder_);
+  }
+
+ private:
+  std::string folder_, away_, target_;
+};
+
+TEST(TreeRun, AFolderSwappedForALinkAfterTheWalkIsNotFollowed) {
+  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/s/in.txt", "b\n"},
+                       {"elsewhere/in.txt", "a\n"}});
+  FolderSwappingListener listener(workspace.Path("Input/s"), workspace.Path("s-away"),
+                                  workspace.Path("elsewhere"));
+  RunOptions options;
+  options.Recursive = true;
+  std::string error;
+  try {
+    RunReplacement(workspace.Folder(), listener, options);
+  } catch (const FileError& failure) {
+    error = failure.what();
+  }
+  EXPECT_EQ(error, "Cannot open file \"" + workspace.Path("Input/s/in.txt") + "\". Not a directory");
+  EXPECT_EQ(test::TreeIn(workspace.Path("Output")), Files{});
+}
+
+// Relative opens need no full path: a tree whose paths outgrow PATH_MAX (4096 bytes) is walked,
+// read and mirrored like any other.
+TEST(TreeRun, WorksBelowAPathLongerThanTheSystemTakes) {
+  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/top.txt", "a\n"}});
+  std::string deep;
+  for (int level = 0; level < 24; ++level) deep += std::string(200, 'd') + "/";
+  ASSERT_GT(workspace.Path("Input/" + deep).size(), 4096u);
+  test::WriteDeep(workspace.Path("Input"), deep + "in.txt", "a\n");
+  RunOptions options;
+  options.Recursive = true;
+  test::RecordingListener listener;
+  std::string error;
+  try {
+    RunReplacement(workspace.Folder(), listener, options);
+  } catch (const FileError& failure) {
+    error = failure.what();
+  }
+  const std::optional<std::string> written = test::ReadDeep(workspace.Path("Output"), deep + "in.txt");
+  const std::optional<std::string> top = test::ReadBytes(workspace.Path("Output/top.txt"));
+  // The deep trees are beyond what the temporary folder's own removal reaches.
+  test::RemoveDeep(workspace.Path("Input"), std::string(200, 'd'));
+  test::RemoveDeep(workspace.Path("Output"), std::string(200, 'd'));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(written, "A\r\n");
+  EXPECT_EQ(top, "A\r\n");
+}
+
+// Output's folders get their input folder's bits with rwx for the owner added, whatever the
+// umask, as files get theirs with read and write: a tight umask must not leave a folder that the
+// run cannot write into.
+TEST(TreeRun, OutputFoldersTakeTheInputsBitsWithOwnerRwx) {
+  struct Case {
+    mode_t umask;
+    mode_t input;
+    mode_t output;
+  };
+  const Case cases[] = {{0277, 0755, 0755}, {0777, 0750, 0750}, {0022, 0500, 0700},
+                        {0077, 0711, 0711}, {0000, 0000, 0700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", input " << c.input);
+    Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/s/t/a.txt", "a\n"}});
+    for (const char* folder : {"Input/s/t", "Input/s"}) {
+      ASSERT_EQ(::chmod(workspace.Path(folder).c_str(), c.input), 0);
+    }
+    RunOptions options;
+    options.Recursive = true;
+    test::RecordingListener listener;
+    const mode_t saved = ::umask(c.umask);
+    std::string error;
+    try {
+      RunReplacement(workspace.Folder(), listener, options);
+    } catch (const FileError& failure) {
+      error = failure.what();
+    }
+    ::umask(saved);
+    EXPECT_EQ(error, "");
+    for (const char* folder : {"Output/s", "Output/s/t"}) {
+      struct stat info {};
+      ASSERT_EQ(::stat(workspace.Path(folder).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.output) << folder;
+    }
+    EXPECT_EQ(test::ReadBytes(workspace.Path("Output/s/t/a.txt")), "A\r\n");
+    for (const char* folder : {"Input/s", "Input/s/t", "Output/s", "Output/s/t"}) {
+      (void)::chmod(workspace.Path(folder).c_str(), 0755);  // for the removal of the workspace
+    }
+  }
+}
 
 }  // namespace
 }  // namespace korvane

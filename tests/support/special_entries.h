@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ void MakeLink(const std::string& target, const std::string& path);
 // A file whose mode grants write permission to nobody (0444): what the engine calls read-only,
 // even though root could still write it.
 void MakeReadOnlyFile(const std::string& path, std::string_view bytes);
+
+// Files below `folder` at a path that may outgrow the system's limit on path length (PATH_MAX),
+// which neither a path nor std::filesystem reaches: everything goes through descriptors, one
+// name at a time. `relativePath` has "/" between folders.
+// Writes `bytes` to the file at `relativePath`, making the folders on the way.
+void WriteDeep(const std::string& folder, const std::string& relativePath, std::string_view bytes);
+// The bytes of the file at `relativePath`, or nullopt when it is not there.
+std::optional<std::string> ReadDeep(const std::string& folder, const std::string& relativePath);
+// Removes the entry `name` of `folder`, with everything below it.
+void RemoveDeep(const std::string& folder, const std::string& name);
 
 // The names in `folder` that start with the prefix of the engine's temporary files.
 std::vector<std::string> PartialFilesIn(const std::string& folder);
