@@ -147,6 +147,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     const rlimit memory{setup.memoryLimit, setup.memoryLimit};
     if (::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(126);
+    const rlimit openFiles{setup.openFilesLimit, setup.openFilesLimit};
+    if (setup.openFilesLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0) {
+      ::_exit(126);
+    }
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

@@ -22,6 +22,7 @@ struct ProcessSetup {
   unsigned short terminalColumns = 80;        // the width the pseudo-terminals report
   rlim_t fileSizeLimit = RLIM_INFINITY;       // RLIMIT_FSIZE of the child, in bytes
   rlim_t memoryLimit = RLIM_INFINITY;         // RLIMIT_AS of the child, in bytes
+  rlim_t openFilesLimit = RLIM_INFINITY;      // RLIMIT_NOFILE of the child; infinity keeps ours
 };
 
 struct ProcessResult {
