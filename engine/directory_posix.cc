@@ -84,7 +84,6 @@ class DownWalk {
   // The folder open now, relative to the top, with "/" between folders; empty at the top.
   const std::string& Path() const { return path_; }
   const FileIdentity& Identity() const { return line_.back(); }
-  bool AtTop() const { return line_.size() == 1; }
   // True when the folder open now is also one of the folders on the way down to it.
   bool Repeats() const { return onTheWay_.count(Key(line_.back())) > 1; }
 

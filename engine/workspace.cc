@@ -57,13 +57,13 @@ constexpr char kHolds[] = "is the same as or contains";
 void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   // Each folder is compared by what it is, never by how its path is spelled: a link, a bind mount
   // or another spelling of the same folder must not get past.
+  if (!output.IsOpen()) return;  // nothing there to empty or write into
   const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
   const std::string sep(1, kPathSeparator);
   const std::string input = WithoutTrailingSeparators(paths.InputFolder);
   const std::string replacement = paths.Folder + sep + "Replacement";
   const std::vector<FileIdentity> outputLine =
       Decided(outputPath, kIsInside, input, [&output] { return output.Ancestry(); });
-  if (outputLine.empty()) return;  // nothing there to empty or write into
 
   std::vector<std::pair<std::string, std::vector<FileIdentity>>> guarded;
   for (const std::string& folder : {WithoutTrailingSeparators(paths.Folder), input, replacement}) {
