@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,14 @@ struct FileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Index = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// A walk through folders that could not be finished, so that what it was to find may lie past the
+// point where it stopped: a folder on the way could not be opened or listed, or was no longer the
+// folder it had been. what() says where and why, in words that follow a colon.
+class FolderWalkError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // An entry of a folder as Directory::ListEntries gives it.
@@ -57,20 +66,29 @@ class Directory {
   // none or the folder is not open.
   unsigned Permissions() const;
 
+  // True when nothing stands at the path, or something that is not a folder: the folder is not
+  // open because there is none, not because the system would not open it.
+  bool IsMissing() const;
+
   // The identity of this folder, then of each folder above it up to the root, nearest first:
-  // the real location, however the path reached it. Empty when the folder is not open.
+  // the real location, however the path reached it. Empty when the folder is missing (see
+  // IsMissing). However deep the folder, the walk holds two folders open at a time. Throws
+  // FolderWalkError when the folder is there but could not be opened, when a folder on the way up
+  // cannot be opened, or when the way up comes back to a folder it has passed.
   std::vector<FileIdentity> Ancestry() const;
 
   // True when `folder` is one of the folders anywhere below this one (not this one itself). Links
   // are not followed; mount points are crossed, so a folder bind-mounted elsewhere is found by
-  // what it is. The search gives up, false, after kMostFoldersSearched folders.
+  // what it is. Throws FolderWalkError as VisitFoldersBelow does.
   bool HasBelow(const FileIdentity& folder) const;
-  static constexpr int kMostFoldersSearched = 100000;
 
   // Calls `visit` with the path and the identity of every folder below this one, depth first,
   // each folder before what it holds; the path is relative to this folder, with "/" between
-  // folders. Links are not followed, mount points are crossed. Stops when `visit` returns false or
-  // after kMostFoldersSearched folders; folders that cannot be opened are passed over.
+  // folders. Links are not followed, mount points are crossed; a folder that is also one of the
+  // folders on the way down to it (a bind mount can do that) is visited but not entered. However
+  // deep the tree, the walk holds a few folders open and one path. Stops when `visit` returns
+  // false. Throws FolderWalkError when a folder cannot be opened or listed, or the folder the walk
+  // comes back up to is not the one it went down from: what lies below it is not known.
   void VisitFoldersBelow(
       const std::function<bool(const std::string& relativePath, const FileIdentity& identity)>&
           visit) const;
@@ -94,7 +112,9 @@ class Directory {
 
   // Deletes every file in this folder and in every folder below it, and then every subfolder
   // left empty; read-only files, and the folders that hold them, stay. A link, to a folder too,
-  // is removed itself and never followed. Failures are ignored.
+  // is removed itself and never followed. Failures are ignored, but the emptying stops where the
+  // folder it comes back up to is not the one it went down from. However deep the tree, it holds
+  // a few folders open and one path.
   void ClearTree() const;
 
   // The system's handle of the open folder: a descriptor on POSIX, a HANDLE on Windows.

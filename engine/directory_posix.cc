@@ -1,10 +1,13 @@
 // Open folders with POSIX calls: everything below the folder goes through its descriptor
 // (openat, mkdirat, fstatat, unlinkat), so no path is resolved twice and no link is followed.
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -18,9 +21,6 @@
 
 namespace korvane {
 namespace {
-
-// No real tree is this deep; the bound only keeps a broken file system from looping forever.
-constexpr int kMostFolderLevels = 4096;
 
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -36,67 +36,197 @@ int OpenSubfolder(int fd, const char* name) {
   return ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Visits the folders below the folder open as `fd`, which this closes, depth first, one open
-// descriptor per level, through descriptors only, so that no path is resolved and no link
-// followed; each folder visited takes one from `budget`. `prefix` is the folder's relative path
-// with a "/" after it, or empty. Returns false once the visit is to stop.
-bool VisitBelow(int fd, const std::string& prefix, const FolderVisitor& visit, int& budget) {
-  if (fd < 0) return true;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+// Opens the folder open as `fd` once more, for reading, whatever way it was opened.
+int Reopen(int fd) { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// The names of the entries of the folder open as `fd` but "." and "..", those for which
+// `wanted(entry)` holds, last first: taken from the back, they come in the file system's order.
+// The listing reads through a descriptor of its own, closed before this returns. Returns 0, or the
+// errno that kept the folder from being listed.
+template <typename Wanted>
+int ListNames(int fd, Wanted wanted, std::vector<std::string>& names) {
+  const int listed = Reopen(fd);
+  if (listed < 0) return errno;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
   if (!dir) {
-    ::close(fd);
-    return true;
+    const int error = errno;
+    ::close(listed);
+    return error;
   }
+  errno = 0;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)) {
-      continue;
-    }
-    const int child = OpenSubfolder(::dirfd(dir.get()), entry->d_name);
-    if (child < 0) continue;
-    struct stat info {};
-    const bool known = ::fstat(child, &info) == 0;
-    const std::string path = prefix + entry->d_name;
-    bool goOn = false;
-    try {
-      goOn = --budget >= 0 && (!known || visit(path, IdentityOf(info)));
-    } catch (...) {
-      ::close(child);
-      throw;
-    }
-    if (!goOn) {
-      ::close(child);
-      return false;
-    }
-    if (!VisitBelow(child, path + "/", visit, budget)) return false;
+    if (name != "." && name != ".." && wanted(*entry)) names.emplace_back(name);
+    errno = 0;
   }
-  return true;
+  if (errno != 0) return errno;
+  std::reverse(names.begin(), names.end());
+  return 0;
 }
 
-// Empties the folder open as `fd`, which this closes, and the folders below it as ClearTree says.
-void ClearBelow(int fd) {
-  if (fd < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
-  // Deleting while listing may make a listing skip or repeat entries, so the names come first.
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  for (const std::string& name : names) {
+// A walk down a tree that holds one folder of it open at a time, however deep it goes, and one
+// path: down into a subfolder by name, back up through "..", checking that the folder come back
+// to is the one left. The top stays open all along, owned by the caller.
+class DownWalk {
+ public:
+  explicit DownWalk(int top) : top_(top), folder_(top) {
     struct stat info {};
-    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstat(top, &info) == 0) Enter(IdentityOf(info));
+  }
+  ~DownWalk() {
+    if (folder_ != top_) ::close(folder_);
+  }
+  DownWalk(const DownWalk&) = delete;
+  DownWalk& operator=(const DownWalk&) = delete;
+
+  // False when not even the top could be looked at.
+  bool Started() const { return !line_.empty(); }
+  int Folder() const { return folder_; }
+  // The folder open now, relative to the top, with "/" between folders; empty at the top.
+  const std::string& Path() const { return path_; }
+  const FileIdentity& Identity() const { return line_.back(); }
+  // True when the folder open now is also one of the folders on the way down to it.
+  bool Repeats() const { return onTheWay_.count(Key(line_.back())) > 1; }
+
+  // Opens the subfolder `name` of the folder open now and goes on from there. Returns 0, or the
+  // errno why not (ENOTDIR or ELOOP when there is a file or a link in its place), and stays.
+  int Down(const std::string& name) {
+    const int child = OpenSubfolder(folder_, name.c_str());
+    struct stat info {};
+    if (child < 0 || ::fstat(child, &info) != 0) {
+      const int error = errno;
+      if (child >= 0) ::close(child);
+      return error;
+    }
+    if (folder_ != top_) ::close(folder_);
+    folder_ = child;
+    if (!path_.empty()) path_ += '/';
+    path_ += name;
+    Enter(IdentityOf(info));
+    return 0;
+  }
+
+  // Goes back to the folder above. Returns 0, or the errno why not, ESTALE when the folder above is
+  // not the one the walk came down from; the walk is then lost and must go no further.
+  int Up() {
+    const int parent =
+        line_.size() == 2 ? top_ : ::openat(folder_, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return errno;
+    struct stat info {};
+    const bool same = ::fstat(parent, &info) == 0 && IdentityOf(info) == line_[line_.size() - 2];
+    ::close(folder_);
+    folder_ = parent;
+    onTheWay_.erase(onTheWay_.find(Key(line_.back())));
+    line_.pop_back();
+    const std::size_t cut = path_.rfind('/');
+    path_.resize(cut == std::string::npos ? 0 : cut);
+    return same ? 0 : ESTALE;
+  }
+
+ private:
+  using IdentityKey = std::pair<std::uint64_t, std::uint64_t>;
+  static IdentityKey Key(const FileIdentity& identity) { return {identity.Device, identity.Index}; }
+  void Enter(const FileIdentity& identity) {
+    line_.push_back(identity);
+    onTheWay_.insert(Key(identity));
+  }
+
+  int top_;
+  int folder_;
+  std::string path_;
+  std::vector<FileIdentity> line_;  // the top first, the folder open now last
+  std::multiset<IdentityKey> onTheWay_;
+};
+
+// The folder `levels` levels above the folder at `path`, in words.
+std::string LevelsAbove(std::size_t levels, const std::string& path) {
+  const std::string named = "\"" + WithoutTrailingSeparators(path) + "\"";
+  if (levels == 0) return named;
+  if (levels == 1) return "the folder above " + named;
+  return "the folder " + std::to_string(levels) + " levels above " + named;
+}
+
+bool IsFolderEntry(const dirent& entry) {
+  return entry.d_type == DT_DIR || entry.d_type == DT_UNKNOWN;
+}
+
+// Visits the folders below the folder open as `top`, at `topPath`, depth first, without
+// recursion: one list of the subfolders still to visit for each level on the way down, and one
+// walk.
+void VisitBelow(int top, const std::string& topPath, const FolderVisitor& visit) {
+  // "cannot open "<path>": <reason>", the path of the folder below the top given by `relative`.
+  const auto fail = [&topPath](const char* what, const std::string& relative, int error) {
+    const std::string path = relative.empty() ? topPath : JoinPath(topPath, relative);
+    throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) + "\": " +
+                          SystemErrorText(error));
+  };
+  DownWalk walk(top);
+  if (!walk.Started()) fail("cannot look at", "", errno);
+  std::vector<std::vector<std::string>> pending(1);
+  if (const int error = ListNames(top, IsFolderEntry, pending.back())) {
+    fail("cannot list", "", error);
+  }
+  while (!pending.empty()) {
+    std::vector<std::string>& names = pending.back();
+    if (names.empty()) {
+      pending.pop_back();
+      if (pending.empty()) break;
+      const std::string left = walk.Path();
+      if (const int error = walk.Up()) {
+        if (error != ESTALE) fail("cannot come back up from", left, error);
+        throw FolderWalkError("the folder above \"" + JoinPath(topPath, left) +
+                              "\" changed while it was searched");
+      }
+      continue;
+    }
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    const int error = walk.Down(name);
+    // Gone meanwhile, or not a folder after all: nothing below it to visit.
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP) continue;
+    if (error != 0) {
+      fail("cannot open", walk.Path().empty() ? name : walk.Path() + "/" + name, error);
+    }
+    if (!visit(walk.Path(), walk.Identity())) return;
+    pending.emplace_back();
+    // A folder already on the way down is being searched already; entering it would never end.
+    if (walk.Repeats()) continue;
+    if (const int listError = ListNames(walk.Folder(), IsFolderEntry, pending.back())) {
+      fail("cannot list", walk.Path(), listError);
+    }
+  }
+}
+
+// Empties the folder open as `top` and the folders below it as ClearTree says, without recursion.
+void ClearBelow(int top) {
+  DownWalk walk(top);
+  if (!walk.Started()) return;
+  std::vector<std::vector<std::string>> pending(1);
+  const auto any = [](const dirent&) { return true; };
+  (void)ListNames(top, any, pending.back());
+  while (!pending.empty()) {
+    std::vector<std::string>& names = pending.back();
+    if (names.empty()) {
+      pending.pop_back();
+      if (pending.empty()) break;
+      const std::string left = walk.Path().substr(walk.Path().rfind('/') + 1);
+      // Lost on the way up, the walk would delete in a folder it never meant to.
+      if (walk.Up() != 0) return;
+      (void)::unlinkat(walk.Folder(), left.c_str(), AT_REMOVEDIR);  // fails when not empty
+      continue;
+    }
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    struct stat info {};
+    if (::fstatat(walk.Folder(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(info.st_mode)) {
-      ClearBelow(OpenSubfolder(fd, name.c_str()));
-      (void)::unlinkat(fd, name.c_str(), AT_REMOVEDIR);  // fails, as it should, when not empty
+      if (walk.Down(name) != 0) continue;
+      pending.emplace_back();
+      if (!walk.Repeats()) (void)ListNames(walk.Folder(), any, pending.back());
       continue;
     }
     if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) continue;  // read-only
-    (void)::unlinkat(fd, name.c_str(), 0);
+    (void)::unlinkat(walk.Folder(), name.c_str(), 0);
   }
 }
 
@@ -105,7 +235,7 @@ void ClearBelow(int fd) {
 // value of a listing that could not be had or broke off.
 template <typename Visit>
 int ForEachEntry(int folder, Visit visit) {
-  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listed = Reopen(folder);
   if (listed < 0) return errno;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
   if (!dir) {
@@ -141,31 +271,51 @@ Directory::~Directory() {
   if (IsOpen()) ::close(Descriptor(handle_));
 }
 
+bool Directory::IsMissing() const { return openError_ == ENOENT || openError_ == ENOTDIR; }
+
 std::vector<FileIdentity> Directory::Ancestry() const {
   std::vector<FileIdentity> line;
-  if (!IsOpen()) return line;
+  if (IsMissing()) return line;
+  if (!IsOpen()) {
+    throw FolderWalkError("cannot open " + LevelsAbove(0, path_) + ": " +
+                          SystemErrorText(openError_));
+  }
+  std::set<std::pair<std::uint64_t, std::uint64_t>> passed;
   int fd = Descriptor(handle_);
-  for (int level = 0; level < kMostFolderLevels; ++level) {
+  const auto release = [this](int folder) {
+    if (folder != Descriptor(handle_)) ::close(folder);
+  };
+  for (;;) {
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
+    if (::fstat(fd, &info) != 0) {
+      const int error = errno;
+      release(fd);
+      throw FolderWalkError("cannot look at " + LevelsAbove(line.size(), path_) + ": " +
+                            SystemErrorText(error));
+    }
     // The root is its own parent, and that ends the walk.
-    const bool atRoot = known && !line.empty() && IdentityOf(info) == line.back();
-    if (known && !atRoot) line.push_back(IdentityOf(info));
-    const int parent = known && !atRoot
-                           ? ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                           : -1;
-    if (fd != Descriptor(handle_)) ::close(fd);
-    if (parent < 0) break;
+    const bool atRoot = !line.empty() && IdentityOf(info) == line.back();
+    if (atRoot || !passed.insert({info.st_dev, info.st_ino}).second) {
+      release(fd);
+      if (atRoot) return line;
+      // A file system that leads up in a circle cannot say where the folder lies.
+      throw FolderWalkError("the way up from it comes back to a folder passed, at " +
+                            LevelsAbove(line.size(), path_));
+    }
+    line.push_back(IdentityOf(info));
+    const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    release(fd);
+    if (parent < 0) {
+      throw FolderWalkError("cannot open " + LevelsAbove(line.size(), path_) + ": " +
+                            SystemErrorText(error));
+    }
     fd = parent;
   }
-  return line;
 }
 
 void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
-  if (!IsOpen()) return;
-  int budget = kMostFoldersSearched;
-  VisitBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), "", visit,
-             budget);
+  if (IsOpen()) VisitBelow(Descriptor(handle_), path_, visit);
 }
 
 std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool create,
@@ -223,8 +373,7 @@ unsigned Directory::Permissions() const {
 std::string Directory::ErrorText(int error) { return SystemErrorText(error); }
 
 void Directory::ClearTree() const {
-  if (!IsOpen()) return;
-  ClearBelow(::openat(Descriptor(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (IsOpen()) ClearBelow(Descriptor(handle_));
 }
 
 void Directory::Clear(std::string_view mask) const {

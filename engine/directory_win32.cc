@@ -3,7 +3,9 @@
 // writing but not for deletion, keeps the folder itself from being renamed or removed meanwhile.
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +16,6 @@
 
 namespace korvane {
 namespace {
-
-// No real tree is this deep; the bound only keeps a broken file system from looping forever.
-constexpr int kMostFolderLevels = 4096;
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -51,55 +50,108 @@ bool IsRealFolder(DWORD attributes) {
          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-// Every entry of the folder at `path` but "." and "..", with its attributes. `error` is set to
-// the Win32 error code of a listing that could not be had or broke off, else to 0.
-std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path, DWORD& error) {
-  std::vector<std::pair<std::string, DWORD>> entries;
+// Every entry of the folder at `path` but "." and "..", with its attributes, last first: taken
+// from the back, they come in the file system's order. Returns 0, or the Win32 error that kept the
+// folder from being listed.
+DWORD ListEntriesLastFirst(const std::string& path,
+                           std::vector<std::pair<std::string, DWORD>>& entries) {
   WIN32_FIND_DATAA entry{};
   const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
-  error = search == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  if (search == INVALID_HANDLE_VALUE) return ::GetLastError();
   do {
     const std::string_view name = entry.cFileName;
     if (name != "." && name != "..") entries.emplace_back(entry.cFileName, entry.dwFileAttributes);
   } while (::FindNextFileA(search, &entry));
-  if (::GetLastError() != ERROR_NO_MORE_FILES) error = ::GetLastError();
+  const DWORD error = ::GetLastError();
   ::FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) return error;
+  std::reverse(entries.begin(), entries.end());
+  return 0;
+}
+
+// Every entry of the folder at `path` but "." and "..", in the file system's order; none when the
+// folder cannot be listed.
+std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
+  std::vector<std::pair<std::string, DWORD>> entries;
+  if (ListEntriesLastFirst(path, entries) != 0) entries.clear();
+  std::reverse(entries.begin(), entries.end());
   return entries;
 }
 
-// Every entry of the folder at `path` but "." and "..", for those who take what can be listed.
-std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
-  DWORD error = 0;
-  return EntriesOf(path, error);
+[[noreturn]] void ThrowWalkError(const char* what, const std::string& path, DWORD error) {
+  throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) + "\": " +
+                        Win32ErrorText(error));
 }
 
-// Visits the folders below the folder at `path`, depth first; links and other reparse points are
-// not followed. Each folder visited takes one from `budget`. `prefix` is the folder's relative
-// path with a "/" after it, or empty. Returns false once the visit is to stop.
-bool VisitBelow(const std::string& path, const std::string& prefix, const FolderVisitor& visit,
-                int& budget) {
-  for (const auto& [name, attributes] : EntriesOf(path)) {
+// Visits the folders below the folder at `top`, depth first, without recursion: one list of the
+// subfolders still to visit for each level on the way down, and one path, that of the folder
+// whose subfolders are visited now. Links and other reparse points, mounted volumes among them,
+// are never entered, so the walk cannot come back to a folder on its way.
+void VisitBelow(const std::string& top, const FolderVisitor& visit) {
+  std::string path = WithoutTrailingSeparators(top);
+  std::string relative;
+  std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
+  if (const DWORD error = ListEntriesLastFirst(path, pending.back())) {
+    ThrowWalkError("cannot list", path, error);
+  }
+  while (!pending.empty()) {
+    auto& entries = pending.back();
+    if (entries.empty()) {
+      pending.pop_back();
+      if (pending.empty()) break;
+      path.resize(path.rfind('\\'));
+      const std::size_t cut = relative.rfind('/');
+      relative.resize(cut == std::string::npos ? 0 : cut);
+      continue;
+    }
+    const auto [name, attributes] = std::move(entries.back());
+    entries.pop_back();
     if (!IsRealFolder(attributes)) continue;
-    const std::string child = JoinPath(path, name);
+    const std::string child = path + "\\" + name;
     const HANDLE opened = OpenFolder(child);
-    if (opened == INVALID_HANDLE_VALUE) continue;
+    if (opened == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) continue;  // gone meanwhile
+      ThrowWalkError("cannot open", child, error);
+    }
     FileIdentity identity;
     const bool known = IdentityOf(opened, identity);
+    const DWORD error = ::GetLastError();
     ::CloseHandle(opened);
-    if (--budget < 0 || (known && !visit(prefix + name, identity))) return false;
-    if (!VisitBelow(child, prefix + name + "/", visit, budget)) return false;
+    if (!known) ThrowWalkError("cannot look at", child, error);
+    const std::string childRelative = relative.empty() ? name : relative + "/" + name;
+    if (!visit(childRelative, identity)) return;
+    pending.emplace_back();
+    if (const DWORD listError = ListEntriesLastFirst(child, pending.back())) {
+      if (listError != ERROR_FILE_NOT_FOUND) ThrowWalkError("cannot list", child, listError);
+    }
+    path = child;
+    relative = childRelative;
   }
-  return true;
 }
 
-// Empties the folder at `path` and the folders below it as ClearTree says.
-void ClearBelow(const std::string& path) {
-  for (const auto& [name, attributes] : EntriesOf(path)) {
-    const std::string child = JoinPath(path, name);
+// Empties the folder at `top` and the folders below it as ClearTree says, without recursion.
+void ClearBelow(const std::string& top) {
+  std::string path = WithoutTrailingSeparators(top);
+  std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
+  (void)ListEntriesLastFirst(path, pending.back());
+  while (!pending.empty()) {
+    auto& entries = pending.back();
+    if (entries.empty()) {
+      pending.pop_back();
+      if (pending.empty()) break;
+      const std::string emptied = path;
+      path.resize(path.rfind('\\'));
+      (void)::RemoveDirectoryA(emptied.c_str());  // fails, as it should, when not empty
+      continue;
+    }
+    const auto [name, attributes] = std::move(entries.back());
+    entries.pop_back();
+    const std::string child = path + "\\" + name;
     if (IsRealFolder(attributes)) {
-      ClearBelow(child);
-      (void)::RemoveDirectoryA(child.c_str());  // fails, as it should, when not empty
+      pending.emplace_back();
+      (void)ListEntriesLastFirst(child, pending.back());
+      path = child;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       (void)::RemoveDirectoryA(child.c_str());  // a link to a folder goes, never what it links to
     } else if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
@@ -130,30 +182,51 @@ Directory::~Directory() {
   if (IsOpen()) ::CloseHandle(AsHandle(handle_));
 }
 
+bool Directory::IsMissing() const {
+  return openError_ == ERROR_FILE_NOT_FOUND || openError_ == ERROR_PATH_NOT_FOUND ||
+         openError_ == ERROR_DIRECTORY;
+}
+
 std::vector<FileIdentity> Directory::Ancestry() const {
   std::vector<FileIdentity> line;
-  if (!IsOpen()) return line;
+  if (IsMissing()) return line;
+  const std::string named = "\"" + WithoutTrailingSeparators(path_) + "\"";
+  if (!IsOpen()) {
+    throw FolderWalkError("cannot open " + named + ": " +
+                          Win32ErrorText(static_cast<DWORD>(openError_)));
+  }
   FileIdentity identity;
-  if (!IdentityOf(AsHandle(handle_), identity)) return line;
+  if (!IdentityOf(AsHandle(handle_), identity)) {
+    throw FolderWalkError("cannot look at " + named + ": " + Win32ErrorText(::GetLastError()));
+  }
   line.push_back(identity);
-  std::string path = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
-  for (int level = 0; level < kMostFolderLevels; ++level) {
-    path = ParentOf(path);
-    if (path.empty()) break;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> passed{{identity.Device, identity.Index}};
+  // The walk up goes by the folder's final path, one name off at a time, to the drive's root.
+  const std::string finalPath = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
+  if (finalPath.empty()) {
+    throw FolderWalkError("cannot tell where " + named + " lies: " +
+                          Win32ErrorText(::GetLastError()));
+  }
+  for (std::string path = ParentOf(finalPath); !path.empty(); path = ParentOf(path)) {
     const HANDLE parent = OpenFolder(path);
-    if (parent == INVALID_HANDLE_VALUE) break;
-    const bool known = IdentityOf(parent, identity);
-    ::CloseHandle(parent);
-    if (!known) break;
+    const bool known = parent != INVALID_HANDLE_VALUE && IdentityOf(parent, identity);
+    const DWORD error = ::GetLastError();
+    if (parent != INVALID_HANDLE_VALUE) ::CloseHandle(parent);
+    if (!known) {
+      throw FolderWalkError("cannot open \"" + WithoutTrailingSeparators(path) + "\" above " +
+                            named + ": " + Win32ErrorText(error));
+    }
+    if (!passed.insert({identity.Device, identity.Index}).second) {
+      throw FolderWalkError("the way up from " + named + " comes back to a folder passed, at \"" +
+                            WithoutTrailingSeparators(path) + "\"");
+    }
     line.push_back(identity);
   }
   return line;
 }
 
 void Directory::VisitFoldersBelow(const FolderVisitor& visit) const {
-  if (!IsOpen()) return;
-  int budget = kMostFoldersSearched;
-  VisitBelow(path_, "", visit, budget);
+  if (IsOpen()) VisitBelow(path_, visit);
 }
 
 // Windows folders have no POSIX permission bits: `permissions` is not used.
@@ -199,10 +272,11 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
 
 int Directory::ListEntries(std::vector<FolderEntry>& entries) const {
   if (!IsOpen()) return openError_;
-  DWORD error = 0;
-  const auto listed = EntriesOf(path_, error);
-  if (error != 0) return static_cast<int>(error);
-  for (const auto& [name, attributes] : listed) entries.push_back({name, IsRealFolder(attributes)});
+  std::vector<std::pair<std::string, DWORD>> listed;  // last first
+  if (const DWORD error = ListEntriesLastFirst(path_, listed)) return static_cast<int>(error);
+  for (auto entry = listed.rbegin(); entry != listed.rend(); ++entry) {
+    entries.push_back({entry->first, IsRealFolder(entry->second)});
+  }
   return 0;
 }
 

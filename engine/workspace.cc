@@ -36,26 +36,43 @@ bool Holds(const std::vector<FileIdentity>& folders, const FileIdentity& folder)
   return std::find(folders.begin(), folders.end(), folder) != folders.end();
 }
 
+// Runs `check`; when a walk through folders it needs cannot be finished, the guard cannot tell
+// whether Output stands in `relation` to `folder`, and refuses rather than pass.
+template <typename Check>
+auto Decided(const std::string& outputPath, const char* relation, const std::string& folder,
+             Check check) {
+  try {
+    return check();
+  } catch (const FolderWalkError& error) {
+    throw FileError("Cannot tell whether Output folder \"" + outputPath + "\" " + relation +
+                    " \"" + folder + "\": " + error.what());
+  }
+}
+
+constexpr char kIsInside[] = "lies inside";
+constexpr char kHolds[] = "is the same as or contains";
+
 }  // namespace
 
 void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   // Each folder is compared by what it is, never by how its path is spelled: a link, a bind mount
   // or another spelling of the same folder must not get past.
-  const std::vector<FileIdentity> outputLine = output.Ancestry();
-  if (outputLine.empty()) return;  // nothing there to empty or write into
+  if (!output.IsOpen()) return;  // nothing there to empty or write into
   const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
   const std::string sep(1, kPathSeparator);
   const std::string input = WithoutTrailingSeparators(paths.InputFolder);
   const std::string replacement = paths.Folder + sep + "Replacement";
+  const std::vector<FileIdentity> outputLine =
+      Decided(outputPath, kIsInside, input, [&output] { return output.Ancestry(); });
 
   std::vector<std::pair<std::string, std::vector<FileIdentity>>> guarded;
   for (const std::string& folder : {WithoutTrailingSeparators(paths.Folder), input, replacement}) {
-    guarded.emplace_back(folder, Directory(folder).Ancestry());
+    guarded.emplace_back(folder, Decided(outputPath, kHolds, folder,
+                                         [&folder] { return Directory(folder).Ancestry(); }));
   }
   for (const auto& [folder, line] : guarded) {
     if (Holds(line, outputLine.front())) {
-      throw FileError("Output folder \"" + outputPath + "\" is the same as or contains \"" +
-                      folder + "\"");
+      throw FileError("Output folder \"" + outputPath + "\" " + kHolds + " \"" + folder + "\"");
     }
   }
   // Output lies in the workspace (the first guarded folder) by design, but never in Input or
@@ -66,7 +83,9 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
     if (line.empty()) continue;
     // Walking up from Output finds it below a folder through links; a bind mount hides that
     // way up, and only a search down from the folder finds Output there.
-    if (Holds(outputParents, line.front()) || Directory(folder).HasBelow(outputLine.front())) {
+    if (Holds(outputParents, line.front()) ||
+        Decided(outputPath, kIsInside, folder,
+                [&] { return Directory(folder).HasBelow(outputLine.front()); })) {
       throw FileError("Output folder \"" + outputPath + "\" is inside \"" + folder + "\"");
     }
   }
@@ -79,26 +98,35 @@ void CheckOutputTree(const WorkspacePaths& paths, const Directory& output) {
   const auto guard = [&guarded](const FileIdentity& identity, const std::string& path) {
     guarded.emplace(Key{identity.Device, identity.Index}, path);
   };
+  const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
   const std::string workspace = WithoutTrailingSeparators(paths.Folder);
-  for (const FileIdentity& identity : Directory(workspace).Ancestry()) guard(identity, workspace);
+  for (const FileIdentity& identity :
+       Decided(outputPath, kHolds, workspace, [&] { return Directory(workspace).Ancestry(); })) {
+    guard(identity, workspace);
+  }
   const std::string sep(1, kPathSeparator);
   for (const std::string& folder :
        {WithoutTrailingSeparators(paths.InputFolder), paths.Folder + sep + "Replacement"}) {
-    const Directory tree(folder);
-    const std::vector<FileIdentity> line = tree.Ancestry();
-    if (line.empty()) continue;
-    guard(line.front(), folder);
-    tree.VisitFoldersBelow([&](const std::string& relativePath, const FileIdentity& identity) {
-      guard(identity, folder + sep + NativePath(relativePath));
-      return true;
+    Decided(outputPath, kHolds, folder, [&] {
+      const Directory tree(folder);
+      const std::vector<FileIdentity> line = tree.Ancestry();
+      if (line.empty()) return;
+      guard(line.front(), folder);
+      tree.VisitFoldersBelow([&](const std::string& relativePath, const FileIdentity& identity) {
+        guard(identity, folder + sep + NativePath(relativePath));
+        return true;
+      });
     });
   }
-  const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
-  output.VisitFoldersBelow([&](const std::string&, const FileIdentity& identity) {
-    const auto found = guarded.find(Key{identity.Device, identity.Index});
-    if (found == guarded.end()) return true;
-    throw FileError("Output folder \"" + outputPath + "\" is the same as or contains \"" +
-                    found->second + "\"");
+  // Output's own tree is searched for each of them at once; not seeing all of it, the guard
+  // cannot tell about any, and names the first, Input.
+  Decided(outputPath, kHolds, WithoutTrailingSeparators(paths.InputFolder), [&] {
+    output.VisitFoldersBelow([&](const std::string&, const FileIdentity& identity) {
+      const auto found = guarded.find(Key{identity.Device, identity.Index});
+      if (found == guarded.end()) return true;
+      throw FileError("Output folder \"" + outputPath + "\" " + kHolds + " \"" +
+                      found->second + "\"");
+    });
   });
 }
 

@@ -26,14 +26,19 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder);
 // Folders are compared by identity, so links, bind mounts and other spellings make no difference.
 // Throws FileError "Output folder "<Output>" is the same as or contains "<folder>"" when Output is
 // the workspace folder, Input or Replacement, or holds one of them, and "Output folder "<Output>"
-// is inside "<folder>"" when Output lies anywhere below Input or Replacement. A missing Output
-// passes.
+// is inside "<folder>"" when Output lies anywhere below Input or Replacement. A missing Output, or
+// one that could not be opened, passes: nothing in it can be deleted. Where a folder on the way
+// cannot be opened or searched, the check does not pass but throws FileError "Cannot tell whether
+// Output folder "<Output>" lies inside "<folder>": <reason>" (or "is the same as or contains").
 void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output);
 
 // For a run that walks Input's tree and empties Output's: after CheckOutputFolder, throws
 // FileError "Output folder "<Output>" is the same as or contains "<folder>"" when a folder
 // anywhere below `output` (a bind mount, say) is the workspace folder or one that holds it, or a
 // folder of Input's or Replacement's tree, so that emptying Output's tree cannot reach them.
+// Searches every folder of those trees, however many and however deep; where a folder cannot be
+// opened or searched, throws FileError "Cannot tell whether Output folder "<Output>" is the same
+// as or contains "<folder>": <reason>".
 void CheckOutputTree(const WorkspacePaths& paths, const Directory& output);
 
 }  // namespace korvane
