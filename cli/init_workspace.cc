@@ -1,12 +1,16 @@
 #include "cli/init_workspace.h"
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "cli/stdout_pane.h"
+#include "engine/directory.h"
+#include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
 
@@ -41,6 +45,26 @@ LineList ExampleFile(const char* const (&comments)[N], const char* id,
   return file;
 }
 
+// Makes the folder at `path` unless anything stands at its name: false then.
+bool MakeNewFolder(const std::string& path) {
+  std::error_code error;
+  if (fs::create_directory(path, error)) return true;
+  if (!error || error == std::errc::file_exists) return false;
+  throw std::runtime_error("Cannot create folder \"" + path + "\". " +
+                           TrimErrorText(error.message()));
+}
+
+// Writes `lines`, each ending in CR LF, into a new file `name` in `folder`, whole or not at all,
+// unless anything stands at the name: false then.
+bool MakeNewFile(const Directory& folder, const std::string& name, const LineList& lines) {
+  AtomicFileWriter file(NewFile{}, folder, name);
+  for (const std::string& line : lines) {
+    file.Write(line);
+    file.Write("\r\n");
+  }
+  return file.CommitNew();
+}
+
 // `path` as a shell takes it: quoted when it holds anything but plain characters.
 std::string ForShell(const std::string& path) {
   if (path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
@@ -68,34 +92,33 @@ int LayOutWorkspace(const std::string& folder, std::FILE* out, std::FILE* err) {
   const std::string sep(1, kPathSeparator);
   pane.AddLine("Workspace " + folder + ":");
   int status = 0;
-  // Makes one part unless something is there already, and says which.
-  auto lay = [&](const std::string& part, const LineList* content) {
-    const std::string path = JoinPath(folder, part);
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() != fs::file_type::not_found) {
-      pane.AddLine("  kept     " + part + " (it is there already)");
-      return;
-    }
+  // Makes one part by `make`, which returns false when something is there already, and says
+  // which. Each part is made in one step that fails on a name that is taken, so that nothing
+  // that appears meanwhile is ever replaced.
+  auto lay = [&](const std::string& part, bool isFolder, const std::function<bool()>& make) {
     try {
-      if (content) {
-        SaveLines(path, *content);
-      } else if (!fs::create_directories(path, error) && error) {
-        throw std::runtime_error("Cannot create folder \"" + path + "\". " +
-                                 TrimErrorText(error.message()));
+      if (make()) {
+        pane.AddLine("  created  " + part + (isFolder ? sep : ""));
+      } else {
+        pane.AddLine("  kept     " + part + " (it is there already)");
       }
-      pane.AddLine("  created  " + part + (content ? "" : sep));
     } catch (const std::exception& failure) {
       std::fprintf(err, "%s\n", failure.what());
       status = 1;
     }
   };
-  const LineList items = ExampleItemsFile();
-  const LineList replacements = ExampleReplacementFile();
-  lay("Input", nullptr);
-  lay("Output", nullptr);
-  lay("Replacement", nullptr);
-  lay("Replacement" + sep + "ItemsToBeReplaced.txt", &items);
-  lay("Replacement" + sep + "Replacement.txt", &replacements);
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);  // when it cannot be made, each part says why
+  for (const char* name : {"Input", "Output", "Replacement"}) {
+    lay(name, true, [&] { return MakeNewFolder(JoinPath(folder, name)); });
+  }
+  const Directory replacement(JoinPath(folder, "Replacement"));
+  for (const std::pair<const char*, LineList>& file :
+       {std::pair("ItemsToBeReplaced.txt", ExampleItemsFile()),
+        std::pair("Replacement.txt", ExampleReplacementFile())}) {
+    lay("Replacement" + sep + file.first, false,
+        [&] { return MakeNewFile(replacement, file.first, file.second); });
+  }
 
   const std::string shown = ForShell(folder);
   pane.AddLine("");

@@ -1,13 +1,43 @@
 #include "cli/warnings.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <utility>
 
 #include "cli/block_check.h"
 #include "cli/input_check.h"
 #include "cli/workspace_check.h"
+#include "engine/directory.h"
 #include "engine/file_io.h"
+#include "engine/platform.h"
 
 namespace korvane {
+namespace {
+
+// A run without --recursive empties only Output's own files, so subfolders an earlier walk of
+// subfolders wrote stay with its results beside the new ones. They may as well be the user's
+// own, which no run may tell apart from its results, so they are named rather than emptied.
+std::vector<Finding> OutputSubfolderFindings(const std::string& outputFolder) {
+  std::vector<FolderEntry> entries;
+  Directory(outputFolder).ListEntries(entries);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) {
+    if (entry.IsFolder) names.push_back(entry.Name + kPathSeparator);
+  }
+  if (names.empty()) return {};
+  std::sort(names.begin(), names.end());
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return {{"", 0,
+           {"subfolders left in Output from an earlier run stay as they are, since a run without "
+            "--recursive empties only Output's own files: " + list,
+            "подпапки, оставшиеся в Output от прежнего прогона, остаются как есть, так как прогон "
+            "без --recursive очищает только файлы самой Output: " + list},
+           true}};
+}
+
+}  // namespace
 
 std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings) {
   std::vector<Finding> outcome;
@@ -20,6 +50,11 @@ std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings) {
 std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
                                        const InputSelection& selection) {
   std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder, selection));
+  if (!selection.Recursive) {
+    for (Finding& finding : OutputSubfolderFindings(paths.OutputFolder)) {
+      warnings.push_back(std::move(finding));
+    }
+  }
   std::vector<Finding> blockFindings;
   try {
     const FileBytes items = ReadWholeFile(paths.ItemsFile);

@@ -14,7 +14,9 @@ namespace korvane {
 std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings);
 
 // The warnings for a run over `paths` that takes Input's files as `selection` says: Input's
-// findings, then those of the block list files' encoding and structure that change the outcome.
+// findings, then without a walk of subfolders the subfolders Output holds (a plain run leaves
+// them as they are), then those of the block list files' encoding and structure that change the
+// outcome.
 // When a block list file cannot be read its findings are left out, since the run stops with that
 // error itself.
 std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,

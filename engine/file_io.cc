@@ -12,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "engine/file_io_internal.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 
 namespace korvane {
@@ -103,7 +104,6 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     permissions_ = other.permissions_;
     source_ = std::exchange(other.source_, -1);
     closeSource_ = std::exchange(other.closeSource_, nullptr);
-    sourceStamp_ = std::exchange(other.sourceStamp_, 0);
   }
   return *this;
 }
@@ -130,10 +130,16 @@ AtomicFileWriter::Buffer::~Buffer() {
   bytes_.swap(spareWriteBuffer);
 }
 
+AtomicFileWriter::AtomicFileWriter(NewFile, const Directory& folder, const std::string& name)
+    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
+  Open(0);
+}
+
 void AtomicFileWriter::CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size) {
   if (source.Source() >= 0 && !systemCopyFailed_) {
     Flush();
-    const std::size_t copied = CopyBySystem(source.Source(), offset, size);
+    const std::size_t copied =
+        CopyBySystem(source.Source(), offset, source.View().substr(offset, size));
     offset += copied;
     size -= copied;
     systemCopyFailed_ = size != 0;

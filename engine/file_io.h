@@ -39,9 +39,6 @@ class FileBytes {
     source_ = source;
     closeSource_ = close;
   }
-  // What the source's size and times were when the bytes were read, as one number.
-  std::uint64_t SourceStamp() const { return sourceStamp_; }
-  void SetSourceStamp(std::uint64_t stamp) { sourceStamp_ = stamp; }
 
  private:
   std::unique_ptr<char[]> data_;
@@ -49,12 +46,7 @@ class FileBytes {
   unsigned permissions_ = 0;
   std::intptr_t source_ = -1;
   void (*closeSource_)(std::intptr_t) = nullptr;
-  std::uint64_t sourceStamp_ = 0;
 };
-
-// True when the file `bytes` were read from has been written since (its size or times differ),
-// so that what the system copies from it may not be the bytes read; false when no source is kept.
-bool SourceChangedSinceRead(const FileBytes& bytes);
 
 // Returns every byte of the regular file at `path`. Throws FileError "Cannot open file "<path>".
 // <reason>" when it is missing, not a regular file after following links, unreadable, or too
@@ -82,6 +74,9 @@ std::string ReadFileStart(const Directory& folder, const std::string& name, std:
 // leave one.
 inline constexpr std::string_view kPartialFilePrefix = ".korvane-partial-";
 
+// Asks AtomicFileWriter for a file that may only be created, never replace another.
+struct NewFile {};
+
 // Replaces the content of one file atomically. The constructor opens a temporary file beside the
 // target; Write buffers bytes into it; Commit flushes, closes and renames it over the target.
 // Until Commit succeeds the target keeps its old content or stays absent, and a writer destroyed
@@ -103,6 +98,11 @@ class AtomicFileWriter {
   // the next run may replace it; new files are not flushed to the disk.
   AtomicFileWriter(const Directory& folder, const std::string& name, unsigned permissions);
 
+  // A new file `name` right inside the open `folder`, which must outlive the writer, to be put
+  // there by CommitNew. Nothing at the name is looked at before then, and nothing there is ever
+  // replaced. The file gets the system's default permissions.
+  AtomicFileWriter(NewFile, const Directory& folder, const std::string& name);
+
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -110,12 +110,21 @@ class AtomicFileWriter {
   void Write(std::string_view bytes);
   // Writes `size` bytes of `source` from `offset` on, which must lie within it. Where the system
   // can, it copies them from the source file by itself (and file systems that can share blocks
-  // do); where it cannot, or the copy fails, they are written from memory as Write would.
+  // do); where it cannot, or the copy fails, they are written from memory as Write would. What
+  // the system copied is read back and compared with the bytes in memory, and any part that
+  // differs is written again from memory: the source file may have been changed since it was
+  // read in ways its size and times do not show (through a shared memory mapping), and the file
+  // written must hold exactly the bytes read.
   void CopyFrom(const FileBytes& source, std::size_t offset, std::size_t size);
   void Commit();
   // Commit, with the content flushed to the disk before the rename, so that a power loss right
   // after it leaves the old content or the new one, never an empty file.
   void CommitDurably();
+  // CommitDurably, but only while the name is free: when anything stands there by then (a file,
+  // a folder, a link, even one to nothing), returns false and leaves it as it is, and the
+  // temporary file is removed. The check and the placing are one step, so a file that appears
+  // meanwhile is never replaced.
+  bool CommitNew();
 
  private:
   // Creates the temporary file in folder_. `bits` are given to it: POSIX permission bits, or
@@ -123,10 +132,14 @@ class AtomicFileWriter {
   void Open(unsigned bits);
   void Flush();
   void WriteFully(std::string_view bytes);
-  // Copies through the system from `source`'s file as far as it can; returns how many bytes.
-  std::size_t CopyBySystem(std::intptr_t source, std::size_t offset, std::size_t size);
+  // Copies `bytes`, which were read at `offset` of `source`'s file, through the system as far as
+  // it can, then makes sure the temporary file holds exactly them (see CopyFrom); returns how
+  // many of `bytes` it put there.
+  std::size_t CopyBySystem(std::intptr_t source, std::size_t offset, std::string_view bytes);
   void SyncToDisk();
   void Rename();
+  // For CommitNew when the name is taken: removes the temporary file and returns false.
+  bool KeepWhatIsThere();
 
   std::string path_;                      // as the caller named it, for messages
   std::unique_ptr<Directory> ownFolder_;  // the target's folder, when the writer opened it

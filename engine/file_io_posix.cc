@@ -1,5 +1,9 @@
 // Reading and atomically replacing files with POSIX calls.
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
@@ -89,26 +93,47 @@ std::size_t ReadSome(int fd, char* into, std::size_t size, const std::string& pa
   }
 }
 
-// A file's size, change and modification times folded into one number that any write changes.
-std::uint64_t StampOf(const struct stat& info) {
-  std::uint64_t stamp = static_cast<std::uint64_t>(info.st_size);
-  for (const timespec& time : {info.st_mtim, info.st_ctim}) {
-    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_sec);
-    stamp = stamp * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(time.tv_nsec);
+#ifdef __linux__
+// How much of a copied span is read back and compared at a time.
+constexpr std::size_t kCompareChunk = 256 * 1024;
+
+// Reads `size` bytes at `offset` of `fd` into `into`; false when they cannot all be read.
+bool ReadAt(int fd, off_t offset, char* into, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, into, size, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into += got;
+    offset += got;
+    size -= static_cast<std::size_t>(got);
   }
-  return stamp;
+  return true;
 }
 
-}  // namespace
-
-bool SourceChangedSinceRead(const FileBytes& bytes) {
-  if (bytes.Source() < 0) return false;
-  struct stat info {};
-  return ::fstat(static_cast<int>(bytes.Source()), &info) != 0 ||
-         StampOf(info) != bytes.SourceStamp();
+void WriteAt(int fd, off_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowStreamWriteError();
+    offset += written;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
-namespace {
+// Makes sure `fd` holds `bytes` from `offset` on: reads them back a chunk at a time and writes
+// again from memory each chunk that differs.
+void EnsureHolds(int fd, off_t offset, std::string_view bytes) {
+  const auto chunk = std::make_unique_for_overwrite<char[]>(std::min(kCompareChunk, bytes.size()));
+  for (std::size_t done = 0; done < bytes.size(); done += kCompareChunk) {
+    const std::string_view expected = bytes.substr(done, kCompareChunk);
+    const off_t at = offset + static_cast<off_t>(done);
+    if (!ReadAt(fd, at, chunk.get(), expected.size()) ||
+        std::memcmp(chunk.get(), expected.data(), expected.size()) != 0) {
+      WriteAt(fd, at, expected);
+    }
+  }
+}
+#endif
 
 // The descriptor of the open `folder` that `name` is to be found in; throws "Cannot open file"
 // naming `path` when the folder itself could not be opened.
@@ -129,7 +154,6 @@ FileBytes ReadWholeFileAt(int folder, const std::string& name, const std::string
   bytes.SetPermissions(info.st_mode & 0777);
 #ifdef __linux__
   // The descriptor goes along with the bytes, for copy_file_range.
-  bytes.SetSourceStamp(StampOf(info));
   bytes.KeepSource(closer.Release(), [](std::intptr_t kept) { ::close(static_cast<int>(kept)); });
 #endif
   return bytes;
@@ -189,8 +213,9 @@ void AtomicFileWriter::Open(unsigned bits) {
   if (!folder_->IsOpen()) ThrowCannotCreate(path_, SystemErrorText(folder_->OpenError()));
   for (int attempt = 0; file_ < 0; ++attempt) {
     tempName_ = PartialFileName();
+    // Read as well as written: what the system copies into it is read back and compared.
     file_ = ::openat(Descriptor(*folder_), tempName_.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (file_ < 0 && (errno != EEXIST || attempt == 100)) {
       const int error = errno;
       tempName_.clear();
@@ -225,25 +250,62 @@ void AtomicFileWriter::Commit() {
   tempName_.clear();
 }
 
-std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t source, std::size_t offset,
-                                           std::size_t size) {
+bool AtomicFileWriter::KeepWhatIsThere() {
+  ::unlinkat(Descriptor(*folder_), tempName_.c_str(), 0);
+  tempName_.clear();
+  return false;
+}
+
+bool AtomicFileWriter::CommitNew() {
+  Flush();
+  SyncToDisk();
+  const int fd = static_cast<int>(file_);
+  file_ = -1;
+  if (::close(fd) != 0) ThrowStreamWriteError();
+  const int folder = Descriptor(*folder_);
 #ifdef __linux__
+  if (::renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_NOREPLACE) == 0) {
+    tempName_.clear();
+    return true;
+  }
+  if (errno == EEXIST) return KeepWhatIsThere();
+  // File systems without the refusing rename answer EINVAL; a hard link refuses as well.
+  if (errno != EINVAL && errno != ENOSYS) ThrowCannotCreate(path_, SystemErrorText(errno));
+#endif
+  if (::linkat(folder, tempName_.c_str(), folder, name_.c_str(), 0) != 0) {
+    if (errno == EEXIST) return KeepWhatIsThere();
+    ThrowCannotCreate(path_, SystemErrorText(errno));
+  }
+  ::unlinkat(folder, tempName_.c_str(), 0);
+  tempName_.clear();
+  return true;
+}
+
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t source, std::size_t offset,
+                                           std::string_view bytes) {
+#ifdef __linux__
+  const int out = static_cast<int>(file_);
+  const off_t start = ::lseek(out, 0, SEEK_CUR);
+  if (start < 0) return 0;
   off_t from = static_cast<off_t>(offset);
   std::size_t copied = 0;
-  while (copied < size) {
+  while (copied < bytes.size()) {
     // The temporary file's own position moves on, so buffered writes continue after the copy.
-    const ssize_t got = ::copy_file_range(static_cast<int>(source), &from, static_cast<int>(file_),
-                                          nullptr, size - copied, 0);
+    const ssize_t got = ::copy_file_range(static_cast<int>(source), &from, out, nullptr,
+                                          bytes.size() - copied, 0);
     if (got < 0 && errno == EINTR) continue;
     // Not supported here, or failed, or the file grew shorter: the caller writes the rest.
     if (got <= 0) break;
     copied += static_cast<std::size_t>(got);
   }
+  // Neither size nor times tell whether the source still holds the bytes read: a write through a
+  // shared mapping changes neither. Comparing what arrived with memory does.
+  EnsureHolds(out, start, bytes.substr(0, copied));
   return copied;
 #else
   (void)source;
   (void)offset;
-  (void)size;
+  (void)bytes;
   return 0;
 #endif
 }

@@ -97,9 +97,6 @@ std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::strin
 
 }  // namespace
 
-// No source is kept here: every byte is written from memory.
-bool SourceChangedSinceRead(const FileBytes&) { return false; }
-
 // Opens the regular file at `path` for reading and tells its size. A folder cannot be opened this
 // way at all: Windows answers "Access is denied".
 HANDLE OpenRegularFile(const std::string& path, std::size_t& size) {
@@ -224,8 +221,33 @@ void AtomicFileWriter::Commit() {
   tempName_.clear();
 }
 
+bool AtomicFileWriter::KeepWhatIsThere() {
+  ::DeleteFileA(JoinPath(folder_->Path(), tempName_).c_str());
+  tempName_.clear();
+  return false;
+}
+
+bool AtomicFileWriter::CommitNew() {
+  Flush();
+  SyncToDisk();
+  const HANDLE file = AsHandle(file_);
+  file_ = -1;
+  if (!::CloseHandle(file)) ThrowStreamWriteError();
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken, in the same step.
+  if (!::MoveFileExA(JoinPath(folder_->Path(), tempName_).c_str(),
+                     JoinPath(folder_->Path(), name_).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return KeepWhatIsThere();
+    ThrowCannotCreate(path_, Win32ErrorText(error));
+  }
+  tempName_.clear();
+  return true;
+}
+
 // Files are read without keeping them open, so there is never a source to copy from.
-std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t, std::size_t, std::size_t) { return 0; }
+std::size_t AtomicFileWriter::CopyBySystem(std::intptr_t, std::size_t, std::string_view) {
+  return 0;
+}
 
 void AtomicFileWriter::WriteFully(std::string_view bytes) {
   while (!bytes.empty()) {

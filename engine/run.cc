@@ -1,7 +1,6 @@
 #include "engine/run.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -169,15 +168,6 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
     AtomicFileWriter file(*folder, name, text.Permissions());
     FileOut out(file, text, options.SystemCopyMinimum);
     BuildReplaced(text, plan, marks, insertedBreak, out);
-    if (SourceChangedSinceRead(text)) {
-      // Edited while the run worked: what the system copied from it may not be what was matched,
-      // so the whole file is written again from the bytes read.
-      AtomicFileWriter again(*folder, name, text.Permissions());
-      FileOut fromMemory(again, text, std::numeric_limits<std::size_t>::max());
-      BuildReplaced(text, plan, marks, insertedBreak, fromMemory);
-      again.Commit();
-      return;
-    }
     file.Commit();
     return;
   }

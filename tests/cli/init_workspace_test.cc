@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/block_list.h"
 #include "tests/cli/fault_fixture.h"
@@ -103,6 +109,81 @@ TEST(InitWorkspace, FailsWhenAPartCannotBeMade) {
                                       temp.Path("Replacement/ItemsToBeReplaced.txt") +
                                       "\". Not a directory\n");
   EXPECT_TRUE(fs::is_directory(temp.Path("Input")));
+  std::fclose(out);
+  std::fclose(err);
+}
+
+// What a stream written by LayOutWorkspace holds, from its start.
+std::string Contents(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+// A file another program creates while --init works is kept, never replaced. The other program
+// creates it at moments spread from before --init looks at the name to after it has put its own
+// file there; whichever comes first keeps the name, and the output says which.
+TEST(InitWorkspace, KeepsAFileCreatedWhileItWorks) {
+  for (int delay = 0; delay < 2000; delay += 40) {
+    SCOPED_TRACE("created after " + std::to_string(delay) + " microseconds");
+    const test::TempFolder temp;
+    for (const char* part : {"Input", "Output", "Replacement"}) {
+      fs::create_directory(temp.Path(part));
+    }
+    const std::string path = temp.Path("Replacement/ItemsToBeReplaced.txt");
+    bool othersFile = false;
+    std::thread other([&] {
+      const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(delay);
+      while (std::chrono::steady_clock::now() < at) {
+      }
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0) return;
+      othersFile = ::write(fd, "mine\n", 5) == 5;
+      ::close(fd);
+    });
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 0);
+    other.join();
+    const bool kept = Contents(out).find("  kept     Replacement/ItemsToBeReplaced.txt (it is "
+                                         "there already)\n") != std::string::npos;
+    EXPECT_EQ(kept, othersFile);
+    if (othersFile) {
+      EXPECT_EQ(test::ReadBytes(path), "mine\n");
+    }
+    EXPECT_EQ(Contents(err), "");
+    std::fclose(out);
+    std::fclose(err);
+    if (HasFailure()) break;
+  }
+}
+
+// Whatever stands at a part's name keeps it: a link to nothing or a folder where a file goes.
+TEST(InitWorkspace, KeepsAnyEntryAtAPartsName) {
+  const test::TempFolder temp;
+  fs::create_directory(temp.Path("Replacement"));
+  fs::create_symlink("nowhere", temp.Path("Replacement/ItemsToBeReplaced.txt"));
+  fs::create_directory(temp.Path("Replacement/Replacement.txt"));
+  fs::create_symlink("nowhere", temp.Path("Output"));
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_TRUE(out && err);
+  EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 0);
+  EXPECT_TRUE(Contents(out).starts_with("Workspace " + temp.Folder() +
+                                        ":\n  created  Input/\n"
+                                        "  kept     Output (it is there already)\n"
+                                        "  kept     Replacement (it is there already)\n"
+                                        "  kept     Replacement/ItemsToBeReplaced.txt (it is "
+                                        "there already)\n"
+                                        "  kept     Replacement/Replacement.txt (it is there "
+                                        "already)\n"))
+      << Contents(out);
+  EXPECT_EQ(Contents(err), "");
+  EXPECT_TRUE(fs::is_symlink(temp.Path("Output")));
+  EXPECT_TRUE(fs::is_symlink(temp.Path("Replacement/ItemsToBeReplaced.txt")));
+  EXPECT_TRUE(fs::is_directory(temp.Path("Replacement/Replacement.txt")));
   std::fclose(out);
   std::fclose(err);
 }

@@ -442,6 +442,13 @@ struct WarningCase {
 
 void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
 
+void MakeOutputSubfolders(const fs::path& workspace) {
+  fs::create_directories(workspace / "Output/old/deeper");
+  test::WriteBytes(workspace / "Output/old/a.txt", "an earlier run's output\r\n");
+  fs::create_directory(workspace / "Output/2024");
+  test::WriteBytes(workspace / "Output/top.txt", "emptied by every run\r\n");
+}
+
 class WarningCases : public RunnerTest, public testing::WithParamInterface<WarningCase> {};
 
 // The warnings go to standard error only: standard output and the exit status are those of the
@@ -558,6 +565,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "warning: Input/gone: cannot be opened (a link to nothing?); the run stops at "
                     "it with an error\n",
                     "Cannot open file \"{ws}/Input/gone\". No such file or directory\n", 1},
+        // A plain run empties Output's own files only: what an earlier walk of subfolders wrote
+        // stays beside the new results, and is named. A walk of subfolders empties them itself.
+        WarningCase{"SubfoldersLeftInOutput",
+                    {}, MakeOutputSubfolders, {},
+                    "warning: subfolders left in Output from an earlier run stay as they are, "
+                    "since a run without --recursive empties only Output's own files: 2024/, "
+                    "old/\n",
+                    kWritten},
+        WarningCase{"SubfoldersInOutputWithRecursive",
+                    {}, MakeOutputSubfolders, {"--recursive"}, "", kWritten},
         WarningCase{"InRussian",
                     {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {"--lang", "RU"},
                     kItemsFile +

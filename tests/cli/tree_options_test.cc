@@ -93,6 +93,10 @@ const std::string kWritten = "1 file written to {ws}/Output\n";
 // What a run without the walk leaves of Output's subfolders: all of it.
 const Files kStaleTree{
     {"stale/", ""}, {"stale/older/", ""}, {"stale/older/stale.txt", "left by an earlier run\r\n"}};
+// ... which such a run names before it starts.
+const std::string kStaleWarning =
+    "warning: subfolders left in Output from an earlier run stay as they are, since a run without "
+    "--recursive empties only Output's own files: stale/\n";
 
 Files With(Files files, const Files& more) {
   files.insert(more.begin(), more.end());
@@ -112,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"my dir/deep/a.txt", kInput}},
                  {"--details", "off"},
                  1, "",
-                 "warning: Input/my dir: is a folder; the run stops at it with an error\n"
-                 "Cannot open file \"{ws}/Input/my dir\". Is a directory\n",
+                 "warning: Input/my dir: is a folder; the run stops at it with an error\n" +
+                     kStaleWarning + "Cannot open file \"{ws}/Input/my dir\". Is a directory\n",
                  kStaleTree},
         TreeCase{"ExcludedSubfolderNoLongerStops",
                  {{"a.txt", kInput}, {"my dir/deep/a.txt", kInput}},
                  {"--exclude", "my dir", "--details", "off"},
-                 0, "1. a.txt\n" + kFileLines + kTotals, kWritten,
+                 0, "1. a.txt\n" + kFileLines + kTotals, kStaleWarning + kWritten,
                  With(kStaleTree, {{"a.txt", kOutput}})},
         // What is left out is not counted: one file of one, two blocks of two.
         TreeCase{"IncludedFilesAloneAreCounted",
@@ -127,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "1. a.txt\n" + kFileLines + kTotals + "Partially updated files:\n\n1. a.txt\n" +
                      "\n---\n\n",
-                 kWritten,
+                 kStaleWarning + kWritten,
                  With(kStaleTree, {{"a.txt", kOutput}})},
         TreeCase{"PathPatternInATree",
                  {{"s/a.txt", kInput}, {"t/a.txt", kInput}},
@@ -176,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n---\n\n0 of 0 files were updated\n0 of 0 texts were found and replaced\n"
                  "\n---\n\n",
                  "warning: Input folder \"{ws}/Input\" holds no file that the run takes (see "
-                 "--recursive, --include and --exclude)\n",
+                 "--recursive, --include and --exclude)\n" +
+                     kStaleWarning,
                  kStaleTree}),
     [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
 

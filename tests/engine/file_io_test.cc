@@ -273,17 +273,35 @@ TEST_F(CopyFrom, CopiesFromTheFileRead) {
             "<3456789abcde>");
 }
 
-// The bytes are handed from the thread that reads to the one that writes: a move must keep what
-// tells whether the file changed since, or every file would be written twice.
-TEST_F(CopyFrom, MovedBytesStillKnowTheirSourceUnchanged) {
+// The bytes are handed from the thread that reads to the one that writes: a move must keep the
+// open source, or nothing would ever be copied by the system.
+TEST_F(CopyFrom, MovedBytesKeepTheirSource) {
   EXPECT_EQ(CopyOut([](const std::string& input) {
               FileBytes read = ReadWholeFile(input);
+              const std::intptr_t source = read.Source();
               FileBytes moved(std::move(read));
-              EXPECT_FALSE(SourceChangedSinceRead(moved));
+              EXPECT_EQ(moved.Source(), source);
               FileBytes assigned = ReadWholeFile(input);
               assigned = std::move(moved);
-              EXPECT_FALSE(SourceChangedSinceRead(assigned));
+              EXPECT_EQ(assigned.Source(), source);
               return assigned;
+            }),
+            "<3456789abcde>");
+}
+
+// Overwritten in place with as many bytes, and its times set back: nothing but the bytes
+// themselves tells the copy from what was read.
+TEST_F(CopyFrom, WritesFromMemoryWhatWasOverwrittenUnseen) {
+  EXPECT_EQ(CopyOut([](const std::string& input) {
+              FileBytes bytes = ReadWholeFile(input);
+              struct stat before {};
+              EXPECT_EQ(::stat(input.c_str(), &before), 0);
+              const int fd = ::open(input.c_str(), O_WRONLY);
+              EXPECT_EQ(::pwrite(fd, "EDITED", 6, 5), 6);
+              const timespec times[2] = {before.st_atim, before.st_mtim};
+              EXPECT_EQ(::futimens(fd, times), 0);
+              ::close(fd);
+              return bytes;
             }),
             "<3456789abcde>");
 }
@@ -322,6 +340,49 @@ TEST(CopyFromOnFullDisk, FailsWithStreamWriteErrorAndLeavesNoPartialFile) {
   EXPECT_EQ(ReadBytes(folder.Path("out.txt")), std::nullopt);
   EXPECT_EQ(PartialFilesIn(folder.Folder()), std::vector<std::string>{});
 }
+
+// CommitNew puts a new file at a free name, and leaves whatever took the name while the file
+// was written: a file another program created meanwhile is never replaced.
+TEST(CommitNew, PlacesTheFileAtAFreeName) {
+  TempFolder folder;
+  const Directory output(folder.Folder());
+  AtomicFileWriter file(NewFile{}, output, "new.txt");
+  file.Write("example\r\n");
+  EXPECT_TRUE(file.CommitNew());
+  EXPECT_EQ(ReadBytes(folder.Path("new.txt")), "example\r\n");
+  EXPECT_EQ(PartialFilesIn(folder.Folder()), std::vector<std::string>{});
+}
+
+const Obstacle kNameTaken[] = {
+    {"File", [](const std::string& path) { WriteBytes(path, "mine\n"); }, ""},
+    {"ReadOnlyFile", [](const std::string& path) { MakeReadOnlyFile(path, "mine\n"); }, ""},
+    {"Folder", MakeFolder, ""},
+    {"LinkToNothing", [](const std::string& path) { MakeLink("nowhere", path); }, ""},
+};
+
+class CommitNewKeeps : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(CommitNewKeeps, WhatTookTheNameWhileTheFileWasWritten) {
+  TempFolder folder;
+  const std::string path = folder.Path("new.txt");
+  const Directory output(folder.Folder());
+  AtomicFileWriter file(NewFile{}, output, "new.txt");
+  file.Write("example\r\n");
+  GetParam().make(path);
+  struct stat before {};
+  ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+  EXPECT_FALSE(file.CommitNew());
+  struct stat after {};
+  ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  if (S_ISREG(after.st_mode)) {
+    EXPECT_EQ(ReadBytes(path), "mine\n");
+  }
+  EXPECT_EQ(PartialFilesIn(folder.Folder()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommitNewKeeps, ::testing::ValuesIn(kNameTaken),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace korvane

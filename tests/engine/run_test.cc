@@ -2,9 +2,12 @@
 // Output, and what remains when a run fails part way.
 #include "engine/run.h"
 
+#include <cstring>
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -522,6 +525,39 @@ TEST(RunSystemCopy, AnInputEditedDuringTheRunIsWrittenAsItWasRead) {
   RunOptions options;
   options.SystemCopyMinimum = 1;  // every kept span is copied by the system
   RunReplacement(workspace.Folder(), listener, options);
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f.txt")), Crlf({"keep one", "A", "keep two"}));
+}
+
+// The same change stored through a shared mapping whose page was written before the run: then
+// the kernel changes neither the file's size nor its times, and only the bytes show it.
+class MappedInputEditingListener : public RecordingListener {
+ public:
+  explicit MappedInputEditingListener(char* mapped) : mapped_(mapped) {}
+  void FileStarted(int number, const std::string& name) override {
+    RecordingListener::FileStarted(number, name);
+    std::memcpy(mapped_, "EDITED", 6);
+  }
+
+ private:
+  char* mapped_;
+};
+
+TEST(RunSystemCopy, AnInputChangedThroughASharedMappingIsWrittenAsItWasRead) {
+  const std::string content = Crlf({"keep one", "a", "keep two"});
+  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/f.txt", content}});
+  const int fd = ::open(workspace.Path("Input/f.txt").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* const mapping = ::mmap(nullptr, content.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ASSERT_NE(mapping, MAP_FAILED);
+  char* const mapped = static_cast<char*>(mapping);
+  mapped[0] = content[0];  // the one write that sets the file's times, before the run reads it
+  MappedInputEditingListener listener(mapped);
+  RunOptions options;
+  options.SystemCopyMinimum = 1;
+  RunReplacement(workspace.Folder(), listener, options);
+  EXPECT_EQ(std::string_view(mapped, 6), "EDITED");
+  ::munmap(mapping, content.size());
+  ::close(fd);
   EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f.txt")), Crlf({"keep one", "A", "keep two"}));
 }
 
