@@ -34,8 +34,9 @@ failed=()
 cmake -S . -B "$build" -G Ninja -DKORVANE_UI=OFF >/dev/null
 cmake --build "$build" --target korvane-run fault_tests engine_tests
 mkdir -p "$work"
-tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|RefusesMounts|Passes)\.|KilledRun\.|Limits\.'
-tests+='|RunLinkAtOutputName\.|RunPermissions\.|RunBlockedOutput\.'
+tests='FaultCases\.|SaveSettingsFaults\.|Guard(Refuses|RefusesMounts|Passes)\.|DeepGuardTest\.'
+tests+='|KilledRun\.|Limits\.|RunLinkAtOutputName\.|RunPermissions\.|RunBlockedOutput\.'
+tests+='|TreeRun\.|RunSystemCopy\.|CopyFrom\.|CommitNew|InitWorkspace\.Keeps'
 echo "== running the fault, guard, limit, link and kill tests"
 ctest --test-dir "$build" -j2 -V --timeout 600 -R "$tests" >"$work/ctest.log" 2>&1 ||
   failed+=("tests")
@@ -56,8 +57,9 @@ cases() {
 }
 
 fault_pattern='[A-Za-z]+/FaultCases\.|Table/SaveSettingsFaults\.'
-guard_pattern='[A-Za-z]+/Guard(Refuses|RefusesMounts|Passes)\.'
+guard_pattern='[A-Za-z]+/Guard(Refuses|RefusesMounts|Passes)\.|DeepGuardTest\.'
 writer_pattern='Limits\.|[A-Za-z]+/RunLinkAtOutputName\.|RunPermissions\.|[A-Za-z]+/RunBlockedOutput\.'
+writer_pattern+='|TreeRun\.|RunSystemCopy\.|CopyFrom\.|([A-Za-z]+/)?CommitNew|InitWorkspace\.Keeps'
 faults_tried=$(count "$fault_pattern" "")
 faults_survived=$(count "$fault_pattern" ' Passed ')
 guard_tried=$(count "$guard_pattern" "")
@@ -129,7 +131,7 @@ $(nproc) cores, $(uname -sr).
 | Guard cases on emptying Output tried | $guard_tried |
 | Guard cases passed: nothing deleted anywhere | $guard_passed |
 | Guard cases skipped: bind mounts need a mount namespace, which this machine did not give | $guard_skipped |
-| Writing and limit cases tried: links at output names, permissions, long paths, memory | $writer_tried |
+| Writing and limit cases tried: links at output names, permissions, long paths, memory, deep trees, changed inputs, `--init` races | $writer_tried |
 | Writing and limit cases passed | $writer_passed |
 | Kills with SIGKILL at random moments of a run (fixed seed; a complete run took $run_ms ms) | $kills |
 | Kills that landed mid-run | $kills_mid_run |
@@ -166,13 +168,27 @@ Output and everything outside it with snapshots taken before the run
 The guard (\`tests/cli/output_guard_test.cc\`) refused through links: $(cases 'Table/GuardRefuses\.');
 an Output inside Input or Replacement: $(cases 'Inside/GuardRefuses\.');
 through bind mounts, in a mount namespace of the runner's own: $(cases 'Table/GuardRefusesMounts\.');
+past every limit the guard once had, bind mounts 200 levels deep under 64 open files and folders
+the runner may not open (root's right to read any folder dropped through \`setpriv\`):
+$(cases 'Limits/GuardRefusesMounts\.');
+a chain of links 5,000 levels deep into Input under 1,024 open files, and an Output tree 16,000
+levels deep (\`DeepGuardTest\`);
 and let through: $(cases 'Table/GuardPasses\.').
 
 Writing (\`tests/engine/run_test.cc\`, \`tests/cli/limits_test.cc\`): a link put at an output
 name while the run works, refused without touching its target: $(cases 'Cases/RunLinkAtOutputName\.');
 what survives the emptying of Output in an output's place: $(cases 'Cases/RunBlockedOutput\.');
-output permissions under umasks 0277, 0077, 0022 and 0000 (\`RunPermissions\`); a workspace path
-4,058 bytes long and a 2 GiB input under 1 GiB of address space (\`Limits\`).
+output permissions under umasks 0277, 0077, 0022 and 0000 (\`RunPermissions\`), and of Output's
+folders under umasks up to 0777 (\`TreeRun\`); a workspace path 4,058 bytes long, a 2 GiB input
+under 1 GiB of address space, every stage of a run out of memory, and \`--json\` over 1,000 files
+of 300 blocks within 48 MB (\`Limits\`).
+
+A run over a tree (\`tests/engine/tree_run_test.cc\`): a subfolder swapped for a link after the
+walk, and a tree deeper than the system's longest path. Copies made by the system
+(\`tests/engine/file_io_test.cc\`, \`tests/engine/run_test.cc\`): an input overwritten in place
+with its times set back, and one changed through a shared mapping between read and write.
+\`--init\` (\`tests/cli/init_workspace_test.cc\`): a file, a read-only file, a folder and a link
+to nothing put at a part's name while it is written, and a second thread racing it.
 
 The kill test (\`tests/cli/kill_test.cc\`) runs over 200 input files of 200 KB, kills the runner
 after a random delay within the length of a complete run, and after each kill compares every file
@@ -199,7 +215,27 @@ in Output with the bytes of a complete run.
   new, never an empty file. Output files are a derived copy of Input and are not flushed: after a
   power loss right after a run, rerun it. This one is not tested here: no test can cut the power.
 - **The program's own output never blocks a later run.** An output file gets its input's
-  permission bits with the owner's read and write added, so no umask makes it read-only.
+  permission bits with the owner's read and write added, and a folder of Output its Input
+  folder's bits with the owner's read, write and search, so no umask locks a run out.
+- **The guard knows no limit it could run into.** It walks up from Output to the root and down
+  through Input's, Replacement's and Output's trees with a few open descriptors and one path,
+  however deep and however many folders; a folder it cannot open or list, or one that changes
+  while it looks, makes it refuse ("Cannot tell whether Output folder ... lies inside ...") and
+  delete nothing. Tested by the deep and limited guard cases above.
+- **A run reads only the tree it walked.** Every file below Input is opened through the folders
+  the walk opened, never again by its path: a folder swapped for a link meanwhile is not
+  followed, and a tree deeper than the longest path works. A subfolder that cannot be opened
+  stops the run before Output is emptied. Tested by the tree cases above.
+- **An output file is exactly the replacement of the bytes read.** A span the system copies from
+  the input file is read back and compared with the bytes in memory, and written again from
+  them where it differs, so a change of the input that leaves its size and times alone cannot
+  slip into the output. Tested by the copy cases above.
+- **\`--init\` never replaces anything.** Each part is put in place by a step that fails when
+  the name is taken meanwhile; it is then reported as kept. Tested by the \`--init\` cases above.
+- **Running out of memory is a message, never a crash.** Every stage of a run names the file and
+  the stage, keeps the report lines and the files-written line printed so far, and exits 1;
+  \`--json\` is written file by file, so its memory does not grow with the number of files.
+  Tested by the memory cases above.
 EOF
 } >docs/reliability.md
 
