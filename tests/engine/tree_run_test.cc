@@ -74,6 +74,18 @@ struct TreeCase {
 
 class TreeRun : public ::testing::TestWithParam<TreeCase> {};
 
+// Runs over the tree of `folder` and returns the run's error message, or "" when it succeeds.
+std::string TreeRunError(const std::string& folder, RunListener& listener) {
+  RunOptions options;
+  options.Recursive = true;
+  try {
+    RunReplacement(folder, listener, options);
+  } catch (const FileError& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
 TEST_P(TreeRun, TakesNamesAndMirrorsTheFiles) {
   const TreeCase& c = GetParam();
   Workspace workspace({kItems, kReplacement, {"Output/", ""}});
@@ -241,15 +253,8 @@ TEST_P(TreeRunStops, WithTheMessage) {
   const StopCase& c = GetParam();
   Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"elsewhere/in.txt", "a\n"}});
   c.make(workspace);
-  RunOptions options;
-  options.Recursive = true;
   test::RecordingListener listener;
-  std::string error;
-  try {
-    RunReplacement(workspace.Folder(), listener, options);
-  } catch (const FileError& failure) {
-    error = failure.what();
-  }
+  const std::string error = TreeRunError(workspace.Folder(), listener);
   std::string expected = c.error;
   expected.replace(expected.find("{ws}"), 4, workspace.Folder());
   EXPECT_EQ(error, expected);
@@ -299,14 +304,7 @@ TEST(TreeRun, AFolderSwappedForALinkAfterTheWalkIsNotFollowed) {
                        {"elsewhere/in.txt", "a\n"}});
   FolderSwappingListener listener(workspace.Path("Input/s"), workspace.Path("s-away"),
                                   workspace.Path("elsewhere"));
-  RunOptions options;
-  options.Recursive = true;
-  std::string error;
-  try {
-    RunReplacement(workspace.Folder(), listener, options);
-  } catch (const FileError& failure) {
-    error = failure.what();
-  }
+  const std::string error = TreeRunError(workspace.Folder(), listener);
   EXPECT_EQ(error, "Cannot open file \"" + workspace.Path("Input/s/in.txt") + "\". Not a directory");
   EXPECT_EQ(test::TreeIn(workspace.Path("Output")), Files{});
 }
@@ -319,15 +317,8 @@ TEST(TreeRun, WorksBelowAPathLongerThanTheSystemTakes) {
   for (int level = 0; level < 24; ++level) deep += std::string(200, 'd') + "/";
   ASSERT_GT(workspace.Path("Input/" + deep).size(), 4096u);
   test::WriteDeep(workspace.Path("Input"), deep + "in.txt", "a\n");
-  RunOptions options;
-  options.Recursive = true;
   test::RecordingListener listener;
-  std::string error;
-  try {
-    RunReplacement(workspace.Folder(), listener, options);
-  } catch (const FileError& failure) {
-    error = failure.what();
-  }
+  const std::string error = TreeRunError(workspace.Folder(), listener);
   const std::optional<std::string> written = test::ReadDeep(workspace.Path("Output"), deep + "in.txt");
   const std::optional<std::string> top = test::ReadBytes(workspace.Path("Output/top.txt"));
   // The deep trees are beyond what the temporary folder's own removal reaches.
@@ -355,16 +346,9 @@ TEST(TreeRun, OutputFoldersTakeTheInputsBitsWithOwnerRwx) {
     for (const char* folder : {"Input/s/t", "Input/s"}) {
       ASSERT_EQ(::chmod(workspace.Path(folder).c_str(), c.input), 0);
     }
-    RunOptions options;
-    options.Recursive = true;
     test::RecordingListener listener;
     const mode_t saved = ::umask(c.umask);
-    std::string error;
-    try {
-      RunReplacement(workspace.Folder(), listener, options);
-    } catch (const FileError& failure) {
-      error = failure.what();
-    }
+    const std::string error = TreeRunError(workspace.Folder(), listener);
     ::umask(saved);
     EXPECT_EQ(error, "");
     for (const char* folder : {"Output/s", "Output/s/t"}) {
