@@ -69,15 +69,6 @@ DWORD ListEntriesLastFirst(const std::string& path,
   return 0;
 }
 
-// Every entry of the folder at `path` but "." and "..", in the file system's order; none when the
-// folder cannot be listed.
-std::vector<std::pair<std::string, DWORD>> EntriesOf(const std::string& path) {
-  std::vector<std::pair<std::string, DWORD>> entries;
-  if (ListEntriesLastFirst(path, entries) != 0) entries.clear();
-  std::reverse(entries.begin(), entries.end());
-  return entries;
-}
-
 [[noreturn]] void ThrowWalkError(const char* what, const std::string& path, DWORD error) {
   throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) + "\": " +
                         Win32ErrorText(error));
