@@ -30,6 +30,7 @@
 #include "engine/errors.h"
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
+#include "engine/folder.h"
 #include "engine/platform.h"
 #include "engine/run.h"
 #include "engine/settings_file.h"
@@ -68,8 +69,11 @@ int PrintText(std::string_view text) {
   return 0;
 }
 
+// Made absolute before any name is joined to it: on Windows "Y:" joined as text would be the
+// root of drive Y, not the folder the user stands in there.
 std::string WorkspaceOf(const RunnerOptions& options) {
-  return options.Workspace ? *options.Workspace : WorkspaceFolderOf(ExecutablePath());
+  return options.Workspace ? WithoutTrailingSeparators(FullPath(*options.Workspace))
+                           : WorkspaceFolderOf(ExecutablePath());
 }
 
 struct ReportChoice {

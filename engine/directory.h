@@ -19,7 +19,7 @@ namespace korvane {
 struct FileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Index = 0;
-  bool operator==(const FileIdentity&) const = default;
+  auto operator<=>(const FileIdentity&) const = default;
 };
 
 // A walk through folders that could not be finished, so that what it was to find may lie past the

@@ -13,6 +13,7 @@
 #include "engine/directory.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
+#include "engine/system_path_win32.h"
 
 namespace korvane {
 namespace {
@@ -21,7 +22,7 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 // Opens a folder for its identity; backup semantics are what let CreateFile open a folder.
 HANDLE OpenFolder(const std::string& path) {
-  return ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  return ::CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
@@ -55,13 +56,14 @@ bool IsRealFolder(DWORD attributes) {
 // folder from being listed.
 DWORD ListEntriesLastFirst(const std::string& path,
                            std::vector<std::pair<std::string, DWORD>>& entries) {
-  WIN32_FIND_DATAA entry{};
-  const HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &entry);
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = ::FindFirstFileExW(SystemPath(JoinPath(path, "*")).c_str(), FindExInfoBasic,
+                                           &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return ::GetLastError();
   do {
-    const std::string_view name = entry.cFileName;
-    if (name != "." && name != "..") entries.emplace_back(entry.cFileName, entry.dwFileAttributes);
-  } while (::FindNextFileA(search, &entry));
+    std::string name = Utf8FromWide(entry.cFileName);
+    if (name != "." && name != "..") entries.emplace_back(std::move(name), entry.dwFileAttributes);
+  } while (::FindNextFileW(search, &entry));
   const DWORD error = ::GetLastError();
   ::FindClose(search);
   if (error != ERROR_NO_MORE_FILES) return error;
@@ -70,8 +72,8 @@ DWORD ListEntriesLastFirst(const std::string& path,
 }
 
 [[noreturn]] void ThrowWalkError(const char* what, const std::string& path, DWORD error) {
-  throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) + "\": " +
-                        Win32ErrorText(error));
+  throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) +
+                        "\": " + Win32ErrorText(error));
 }
 
 // Visits the folders below the folder at `top`, depth first, without recursion: one list of the
@@ -133,7 +135,7 @@ void ClearBelow(const std::string& top) {
       if (pending.empty()) break;
       const std::string emptied = path;
       path.resize(path.rfind('\\'));
-      (void)::RemoveDirectoryA(emptied.c_str());  // fails, as it should, when not empty
+      (void)::RemoveDirectoryW(SystemPath(emptied).c_str());  // fails, as it should, when not empty
       continue;
     }
     const auto [name, attributes] = std::move(entries.back());
@@ -144,9 +146,10 @@ void ClearBelow(const std::string& top) {
       (void)ListEntriesLastFirst(child, pending.back());
       path = child;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      (void)::RemoveDirectoryA(child.c_str());  // a link to a folder goes, never what it links to
+      // A link to a folder goes, never what it links to.
+      (void)::RemoveDirectoryW(SystemPath(child).c_str());
     } else if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-      (void)::DeleteFileA(child.c_str());
+      (void)::DeleteFileW(SystemPath(child).c_str());
     }
   }
 }
@@ -195,8 +198,8 @@ std::vector<FileIdentity> Directory::Ancestry() const {
   // The walk up goes by the folder's final path, one name off at a time, to the drive's root.
   const std::string finalPath = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
   if (finalPath.empty()) {
-    throw FolderWalkError("cannot tell where " + named + " lies: " +
-                          Win32ErrorText(::GetLastError()));
+    throw FolderWalkError("cannot tell where " + named +
+                          " lies: " + Win32ErrorText(::GetLastError()));
   }
   for (std::string path = ParentOf(finalPath); !path.empty(); path = ParentOf(path)) {
     const HANDLE parent = OpenFolder(path);
@@ -225,15 +228,14 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
                                                 unsigned /*permissions*/) const {
   const std::string path = JoinPath(path_, name);
   if (!IsOpen()) return std::unique_ptr<Directory>(new Directory(path, -1, openError_));
-  if (create && !::CreateDirectoryA(path.c_str(), nullptr) &&
+  if (create && !::CreateDirectoryW(SystemPath(path).c_str(), nullptr) &&
       ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return std::unique_ptr<Directory>(new Directory(path, -1, static_cast<int>(::GetLastError())));
   }
   // Opening the reparse point itself keeps a link from leading anywhere else.
-  const HANDLE folder = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr);
+  const HANDLE folder = ::CreateFileW(
+      SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (folder == INVALID_HANDLE_VALUE) {
     return std::unique_ptr<Directory>(new Directory(path, -1, static_cast<int>(::GetLastError())));
   }
@@ -250,14 +252,16 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
   if (!IsOpen()) return;
   // The system's own wildcards also match short 8.3 names, so it is asked for every entry and
   // the mask is applied here to the real names.
-  WIN32_FIND_DATAA entry{};
-  const HANDLE search = ::FindFirstFileA(JoinPath(path_, "*").c_str(), &entry);
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      ::FindFirstFileExW(SystemPath(JoinPath(path_, "*")).c_str(), FindExInfoBasic, &entry,
+                         FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    const std::string_view name = entry.cFileName;
+    const std::string name = Utf8FromWide(entry.cFileName);
     if (name == "." || name == "..") continue;
     if (MatchesMask(name, mask)) names.emplace_back(name);
-  } while (::FindNextFileA(search, &entry));
+  } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
 }
 
@@ -286,10 +290,10 @@ void Directory::Clear(std::string_view mask) const {
   List(mask, names);
   for (const std::string& name : names) {
     const std::string path = JoinPath(path_, name);
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) continue;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) continue;
-    (void)::DeleteFileA(path.c_str());
+    (void)::DeleteFileW(SystemPath(path).c_str());
   }
 }
 

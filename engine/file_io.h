@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -126,6 +127,13 @@ class AtomicFileWriter {
   // meanwhile is never replaced.
   bool CommitNew();
 
+  // With the constructor for a derived file: the identity of the file that stood at the name
+  // when the writer was made, if one did. A run tells by it that two of its inputs would end in
+  // one output, where the folder takes two names for one (letter case, a short 8.3 name).
+  const std::optional<FileIdentity>& Replaced() const { return replaced_; }
+  // After Commit: the identity of the file written.
+  const FileIdentity& Written() const { return written_; }
+
  private:
   // Creates the temporary file in folder_. `bits` are given to it: POSIX permission bits, or
   // Win32 attributes; 0 leaves the system's default.
@@ -166,6 +174,8 @@ class AtomicFileWriter {
   };
   Buffer buffer_;
   bool systemCopyFailed_ = false;  // then the rest of the file is written from memory
+  std::optional<FileIdentity> replaced_;
+  FileIdentity written_;
 };
 
 }  // namespace korvane

@@ -42,6 +42,10 @@ bool IsReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
 int Descriptor(const Directory& folder) { return static_cast<int>(folder.Handle()); }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 // Refuses to replace what is not a plain file that may be written: a folder, a link, a device or
 // other special file, or a read-only file.
 void CheckReplaceable(const struct stat& existing, const std::string& path) {
@@ -205,6 +209,7 @@ AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& n
   if (folder.IsOpen() &&
       ::fstatat(Descriptor(folder), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
     CheckReplaceable(existing, path_);
+    replaced_ = IdentityOf(existing);
   }
   Open((permissions & 0777) | 0600);
 }
@@ -240,6 +245,8 @@ void AtomicFileWriter::Commit() {
   Flush();
   const int fd = static_cast<int>(file_);
   file_ = -1;
+  struct stat written {};
+  if (::fstat(fd, &written) == 0) written_ = IdentityOf(written);
   if (::close(fd) != 0) ThrowStreamWriteError();
   // Renaming within the folder's descriptor replaces whatever stands at the name, a link that
   // appeared meanwhile included, and never what a link points at.

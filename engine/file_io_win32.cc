@@ -1,15 +1,18 @@
 // Reading and atomically replacing files with Win32 calls. Paths are byte strings in the ANSI
 // code page, so the "A" functions take them as they are.
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
-
-#include <windows.h>
 
 #include "engine/file_io.h"
 #include "engine/file_io_internal.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
+#include "engine/system_path_win32.h"
 
 namespace korvane {
 namespace {
@@ -46,16 +49,22 @@ struct ReplacedFile {
   DWORD attributes = 0;
   bool onDisk = true;     // false for a device such as NUL or CON
   std::string finalPath;  // where the content goes when the path is a link, else empty
+  std::optional<FileIdentity> identity;  // what the path leads to, when it could be opened
 };
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
 
 ReplacedFile Inspect(const std::string& path) {
   ReplacedFile found;
-  const DWORD ownAttributes = ::GetFileAttributesA(path.c_str());
+  const DWORD ownAttributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (ownAttributes == INVALID_FILE_ATTRIBUTES) return found;
   const bool isLink = (ownAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   // No access asked for, so this opens also what is locked against reading; backup semantics
   // let it open a folder too.
-  const HANDLE file = ::CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     // A dangling link is replaced itself, as if nothing were there.
@@ -68,7 +77,10 @@ ReplacedFile Inspect(const std::string& path) {
   found.exists = true;
   found.attributes = ownAttributes;
   BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(file, &info)) found.attributes = info.dwFileAttributes;
+  if (::GetFileInformationByHandle(file, &info)) {
+    found.attributes = info.dwFileAttributes;
+    found.identity = IdentityOf(info);
+  }
   found.onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
   if (isLink) found.finalPath = Win32FinalPath(file, path);
   return found;
@@ -100,8 +112,8 @@ std::size_t ReadSome(HANDLE file, char* into, std::size_t size, const std::strin
 // Opens the regular file at `path` for reading and tells its size. A folder cannot be opened this
 // way at all: Windows answers "Access is denied".
 HANDLE OpenRegularFile(const std::string& path, std::size_t& size) {
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowCannotOpen(path, LastErrorText());
   HandleCloser closer(file);
   if (::GetFileType(file) != FILE_TYPE_DISK) ThrowCannotOpen(path, "Not a regular file");
@@ -115,8 +127,8 @@ FileBytes ReadWholeFile(const std::string& path) {
   std::size_t size = 0;
   const HANDLE file = OpenRegularFile(path, size);
   HandleCloser closer(file);
-  return ReadAllBytes(path, size,
-                      [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
+  return ReadAllBytes(
+      path, size, [&](char* into, std::size_t room) { return ReadSome(file, into, room, path); });
 }
 
 // Windows has no public call that opens a file relative to a folder handle, so a file in an open
@@ -133,8 +145,8 @@ FileBytes ReadWholeFile(const Directory& folder, const std::string& name) {
 std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
   WIN32_FILE_ATTRIBUTE_DATA info{};
   if (!folder.IsOpen() ||
-      !::GetFileAttributesExA(JoinPath(folder.Path(), name).c_str(), GetFileExInfoStandard,
-                              &info) ||
+      !::GetFileAttributesExW(SystemPath(JoinPath(folder.Path(), name)).c_str(),
+                              GetFileExInfoStandard, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return 0;
   }
@@ -169,12 +181,14 @@ AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& n
     : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
   // A link at the name is refused, never followed; Windows has no permission bits to carry over,
   // and a new file is never read-only.
-  const DWORD attributes = ::GetFileAttributesA(path_.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path_).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       ThrowCannotCreate(path_, "Not a regular file");
     }
-    CheckReplaceable(Inspect(path_), path_);
+    const ReplacedFile existing = Inspect(path_);
+    CheckReplaceable(existing, path_);
+    replaced_ = existing.identity;
   }
   Open(0);
 }
@@ -184,8 +198,8 @@ void AtomicFileWriter::Open(unsigned bits) {
   for (int attempt = 0; file_ == -1; ++attempt) {
     tempName_ = PartialFileName();
     const HANDLE file =
-        ::CreateFileA(JoinPath(folder_->Path(), tempName_).c_str(), GENERIC_WRITE, 0, nullptr,
-                      CREATE_NEW, bits != 0 ? bits : FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(), GENERIC_WRITE, 0,
+                      nullptr, CREATE_NEW, bits != 0 ? bits : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       file_ = reinterpret_cast<std::intptr_t>(file);
       continue;
@@ -199,7 +213,7 @@ void AtomicFileWriter::Open(unsigned bits) {
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (file_ != -1) ::CloseHandle(AsHandle(file_));
-  if (!tempName_.empty()) ::DeleteFileA(JoinPath(folder_->Path(), tempName_).c_str());
+  if (!tempName_.empty()) ::DeleteFileW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str());
 }
 
 void AtomicFileWriter::SyncToDisk() {
@@ -210,11 +224,13 @@ void AtomicFileWriter::Commit() {
   Flush();
   const HANDLE file = AsHandle(file_);
   file_ = -1;
+  BY_HANDLE_FILE_INFORMATION written{};
+  if (::GetFileInformationByHandle(file, &written)) written_ = IdentityOf(written);
   if (!::CloseHandle(file)) ThrowStreamWriteError();
   // A plain rename does not replace an existing file on Windows; this does, in one step, and
   // replaces a link itself rather than what it points at.
-  if (!::MoveFileExA(JoinPath(folder_->Path(), tempName_).c_str(),
-                     JoinPath(folder_->Path(), name_).c_str(),
+  if (!::MoveFileExW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(),
+                     SystemPath(JoinPath(folder_->Path(), name_)).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ThrowCannotCreate(path_, LastErrorText());
   }
@@ -222,7 +238,7 @@ void AtomicFileWriter::Commit() {
 }
 
 bool AtomicFileWriter::KeepWhatIsThere() {
-  ::DeleteFileA(JoinPath(folder_->Path(), tempName_).c_str());
+  ::DeleteFileW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str());
   tempName_.clear();
   return false;
 }
@@ -234,8 +250,9 @@ bool AtomicFileWriter::CommitNew() {
   file_ = -1;
   if (!::CloseHandle(file)) ThrowStreamWriteError();
   // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken, in the same step.
-  if (!::MoveFileExA(JoinPath(folder_->Path(), tempName_).c_str(),
-                     JoinPath(folder_->Path(), name_).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!::MoveFileExW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(),
+                     SystemPath(JoinPath(folder_->Path(), name_)).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return KeepWhatIsThere();
     ThrowCannotCreate(path_, Win32ErrorText(error));

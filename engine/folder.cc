@@ -48,7 +48,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
+  // "C:\" is the root of drive C, and "C:" without its separator the current folder there.
+  const std::size_t keep = kPathSeparator == '\\' && path.size() >= 2 && path[1] == ':' ? 3 : 1;
+  while (path.size() > keep && path.back() == kPathSeparator) path.pop_back();
   return path;
 }
 

@@ -1,24 +1,26 @@
-// Probing files with Win32 calls, on byte-string paths in the ANSI code page.
+// Probing files with Win32 calls, on paths in the form the wide calls take them as they are.
 #include <windows.h>
 
 #include "engine/folder.h"
 #include "engine/platform.h"
+#include "engine/system_path_win32.h"
 
 namespace korvane {
 
 bool CanOpenFile(const std::string& path) {
   constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool regular = ::GetFileType(file) == FILE_TYPE_DISK;
   ::CloseHandle(file);
   return regular;
 }
 
-// Windows keeps pipes and devices out of folders, so an entry is a folder or a file.
+// Windows keeps pipes and devices out of folders, so an entry is a folder or a file; a reserved
+// device name such as NUL is a file like any other, since the path names it exactly.
 EntryKind KindOfEntry(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing

@@ -17,6 +17,12 @@ inline constexpr char kPathSeparator = '/';
 // The full path of the running executable. Throws FileError when the system cannot tell it.
 std::string ExecutablePath();
 
+// `path` made absolute against the current folder, as the system resolves it, so that joining
+// names to it can never change what it means: on Windows "Y:" is the current folder of drive Y,
+// not its root, and "." or ".." are settled. Elsewhere `path` as it is: a relative path keeps
+// meaning the same folder for the whole run.
+std::string FullPath(const std::string& path);
+
 // The id of the running process.
 std::uint64_t CurrentProcessId();
 
@@ -29,7 +35,7 @@ std::string SystemErrorText(int error);
 std::string Win32ErrorText(unsigned long error);
 
 // The path of the file or folder that the open `handle` (a HANDLE) is, links followed, in the
-// "\\?\C:\..." form that the "A" functions also take; `fallback` when the system cannot tell.
+// "\\?\C:\..." form; `fallback` when the system cannot tell.
 std::string Win32FinalPath(void* handle, const std::string& fallback);
 #endif
 

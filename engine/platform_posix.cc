@@ -25,6 +25,8 @@ std::string ExecutablePath() {
   }
 }
 
+std::string FullPath(const std::string& path) { return path; }
+
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
 
 void AdviseLargeBuffer(char* data, std::size_t size) {

@@ -17,6 +17,7 @@
 #include "engine/read_ahead.h"
 #include "engine/run_plan.h"
 #include "engine/workspace.h"
+#include "engine/written_outputs.h"
 
 namespace korvane {
 namespace {
@@ -157,26 +158,30 @@ class StringOut {
 };
 
 // Writes the changed file `name` into `folder`, which is null in a dry run; `reportName` is the
-// file's name as the listener knows it.
+// file's name as the listener knows it, `file` its number in the listing.
 void WriteOutput(const Directory* folder, const std::string& name, const std::string& reportName,
-                 const FileBytes& text, const RunPlan& plan, const LineMarks& marks,
-                 const RunOptions& options) {
+                 std::size_t file, const FileBytes& text, const RunPlan& plan,
+                 const LineMarks& marks, const RunOptions& options, WrittenOutputs& written) {
   const std::optional<std::string_view> insertedBreak =
       options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
   if (!options.OutputWritten) {
     if (!folder) return;
-    AtomicFileWriter file(*folder, name, text.Permissions());
-    FileOut out(file, text, options.SystemCopyMinimum);
+    AtomicFileWriter writer(*folder, name, text.Permissions());
+    written.CheckReplacesNone(writer, JoinPath(folder->Path(), name));
+    FileOut out(writer, text, options.SystemCopyMinimum);
     BuildReplaced(text, plan, marks, insertedBreak, out);
-    file.Commit();
+    writer.Commit();
+    written.Add(writer, file);
     return;
   }
   StringOut out(text);
   BuildReplaced(text, plan, marks, insertedBreak, out);
   if (folder) {
-    AtomicFileWriter file(*folder, name, text.Permissions());
-    file.Write(out.Bytes());
-    file.Commit();
+    AtomicFileWriter writer(*folder, name, text.Permissions());
+    written.CheckReplacesNone(writer, JoinPath(folder->Path(), name));
+    writer.Write(out.Bytes());
+    writer.Commit();
+    written.Add(writer, file);
   }
   options.OutputWritten(reportName, text, out.Bytes());
 }
@@ -244,6 +249,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
         return FileSizeOrZero(inputTree.FolderOf(files[i]), NameInFolder(files[i]));
       },
       options.ReadAheadBytes);
+  WrittenOutputs written(files);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PreparedFile file = ahead.Take();
     const std::string name = NativePath(files[i]);
@@ -253,7 +259,8 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
         ReplayWalk(plan, file.Text, file.FirstLine, file.AgainLine, marks, listener);
     if (!marks.Empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
-      WriteOutput(folder, NameInFolder(files[i]), name, file.Text, plan, marks, options);
+      WriteOutput(folder, NameInFolder(files[i]), name, i, file.Text, plan, marks, options,
+                  written);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

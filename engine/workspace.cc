@@ -22,11 +22,11 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder) {
   const std::string sep(1, kPathSeparator);
   WorkspacePaths paths;
   paths.Folder = folder;
-  paths.ItemsFile = folder + sep + "Replacement" + sep + "ItemsToBeReplaced.txt";
-  paths.ReplacementFile = folder + sep + "Replacement" + sep + "Replacement.txt";
-  paths.SettingsFile = folder + sep + "Settings.txt";
-  paths.InputFolder = folder + sep + "Input" + sep;
-  paths.OutputFolder = folder + sep + "Output" + sep;
+  paths.ItemsFile = JoinPath(folder, "Replacement" + sep + "ItemsToBeReplaced.txt");
+  paths.ReplacementFile = JoinPath(folder, "Replacement" + sep + "Replacement.txt");
+  paths.SettingsFile = JoinPath(folder, "Settings.txt");
+  paths.InputFolder = JoinPath(folder, "Input" + sep);
+  paths.OutputFolder = JoinPath(folder, "Output" + sep);
   return paths;
 }
 

@@ -473,6 +473,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunLinkAtOutputName,
                                            LinkAtOutput{"ToAFolder", "../Input"}),
                          test::CaseName());
 
+// A folder that takes two names for one file (letter case on Windows or a case-folding file
+// system, a short 8.3 name) would let the second input replace the first one's output. A hard
+// link made once the first output is written plays that folder here: the run stops before it
+// replaces anything, naming both files.
+class SecondNameListener : public RecordingListener {
+ public:
+  SecondNameListener(std::string written, std::string secondName)
+      : written_(std::move(written)), secondName_(std::move(secondName)) {}
+  void FileWritten() override {
+    RecordingListener::FileWritten();
+    if (!planted_) planted_ = ::link(written_.c_str(), secondName_.c_str()) == 0;
+  }
+
+ private:
+  std::string written_, secondName_;
+  bool planted_ = false;
+};
+
+TEST(RunTwoInputsOneOutput, StopsBeforeTheSecondReplacesTheFirst) {
+  Workspace workspace(
+      {kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a\n"}, {"Input/b.txt", "a\nb\n"}});
+  // Whichever of the two the folder lists first is written first.
+  std::vector<std::string> names{"a.txt", "b.txt"};
+  RunOptions dryRun;
+  dryRun.DryRun = true;
+  if (RunIn(workspace, dryRun).transcript.find("FileStarted 1 b.txt") != std::string::npos) {
+    std::swap(names[0], names[1]);
+  }
+  SecondNameListener listener(workspace.Path("Output/" + names[0]),
+                              workspace.Path("Output/" + names[1]));
+  std::string error;
+  try {
+    RunReplacement(workspace.Folder(), listener);
+  } catch (const FileError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Cannot create file \"" + workspace.Path("Output/" + names[1]) + "\". \"" +
+                       names[0] + "\" was written there already in this run: Output takes the two "
+                       "names for one");
+  const std::string first = names[0] == "a.txt" ? "A\r\n" : "A\r\nb\r\n";
+  EXPECT_EQ(test::ReadBytes(workspace.Path("Output/" + names[0])), first);
+  EXPECT_EQ(test::PartialFilesIn(workspace.Path("Output")), std::vector<std::string>{});
+}
+
 // Output files get the input file's permission bits with the owner's read and write added,
 // whatever the umask: a script stays executable, and no output ever looks read-only to the next
 // run, which would keep it and fail on it forever.
