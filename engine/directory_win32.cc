@@ -123,15 +123,66 @@ void VisitBelow(const std::string& top, const FolderVisitor& visit) {
   }
 }
 
-// Empties the folder at `top` and the folders below it as ClearTree says, without recursion.
+// The final path of the folder at `path` as the system resolves it, or "" when it cannot tell.
+std::string FinalPathOfFolder(const std::string& path) {
+  const HANDLE folder = OpenFolder(path);
+  if (folder == INVALID_HANDLE_VALUE) return {};
+  std::string final = Win32FinalPath(folder, "");
+  ::CloseHandle(folder);
+  return final;
+}
+
+// Whether the final path `final` lies right in the folder whose final path is `folderFinal`.
+// Windows shows a link as a reparse point, and opening one with FILE_FLAG_OPEN_REPARSE_POINT
+// opens the link; where a system shows a link as what it leads to (Wine with a Unix link), the
+// handle leads elsewhere, and only its final path tells. The name itself is not compared: a
+// system may spell it otherwise (Wine cuts a trailing dot), and what lies in the very folder
+// being emptied is to go anyway.
+bool LiesRightIn(const std::string& final, const std::string& folderFinal) {
+  const std::size_t last = final.rfind('\\');
+  return !folderFinal.empty() && last != std::string::npos &&
+         WithoutTrailingSeparators(final.substr(0, last + 1)) ==
+             WithoutTrailingSeparators(folderFinal);
+}
+
+// Deletes the entry `name` of the folder at `folder` (final path `folderFinal`) when it is a file
+// or a link (to a file or a folder), through a handle on the entry itself: what a link points at
+// is never deleted, and the entry deleted is the one looked at. A folder or a read-only file
+// stays, and so does an entry that is not what its name leads to.
+void DeleteFileOrLink(const std::string& folder, const std::string& folderFinal,
+                      const std::string& name) {
+  const HANDLE entry = ::CreateFileW(
+      SystemPath(JoinPath(folder, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const DWORD attributes = ::GetFileInformationByHandle(entry, &info) ? info.dwFileAttributes : 0;
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const bool folderItself = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (attributes != 0 && (link || (!folderItself && !readOnly)) &&
+      LiesRightIn(Win32FinalPath(entry, ""), folderFinal)) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    (void)::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                       sizeof disposition);
+  }
+  ::CloseHandle(entry);
+}
+
+// Empties the folder at `top` and the folders below it as ClearTree says, without recursion; a
+// folder that is not what its name leads to (a link the system shows as a folder) is not entered.
 void ClearBelow(const std::string& top) {
   std::string path = WithoutTrailingSeparators(top);
   std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
+  std::vector<std::string> finals{FinalPathOfFolder(path)};  // of each folder on the way down
   (void)ListEntriesLastFirst(path, pending.back());
   while (!pending.empty()) {
     auto& entries = pending.back();
     if (entries.empty()) {
       pending.pop_back();
+      finals.pop_back();
       if (pending.empty()) break;
       const std::string emptied = path;
       path.resize(path.rfind('\\'));
@@ -141,16 +192,16 @@ void ClearBelow(const std::string& top) {
     const auto [name, attributes] = std::move(entries.back());
     entries.pop_back();
     const std::string child = path + "\\" + name;
-    if (IsRealFolder(attributes)) {
-      pending.emplace_back();
-      (void)ListEntriesLastFirst(child, pending.back());
-      path = child;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      // A link to a folder goes, never what it links to.
-      (void)::RemoveDirectoryW(SystemPath(child).c_str());
-    } else if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-      (void)::DeleteFileW(SystemPath(child).c_str());
+    if (!IsRealFolder(attributes)) {
+      DeleteFileOrLink(path, finals.back(), name);  // a link to a folder goes too
+      continue;
     }
+    std::string childFinal = FinalPathOfFolder(child);
+    if (!LiesRightIn(childFinal, finals.back())) continue;
+    pending.emplace_back();
+    finals.push_back(std::move(childFinal));
+    (void)ListEntriesLastFirst(child, pending.back());
+    path = child;
   }
 }
 
@@ -288,13 +339,8 @@ void Directory::ClearTree() const {
 void Directory::Clear(std::string_view mask) const {
   std::vector<std::string> names;
   List(mask, names);
-  for (const std::string& name : names) {
-    const std::string path = JoinPath(path_, name);
-    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) continue;
-    (void)::DeleteFileW(SystemPath(path).c_str());
-  }
+  const std::string final = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
+  for (const std::string& name : names) DeleteFileOrLink(path_, final, name);
 }
 
 }  // namespace korvane

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a private Wine prefix that is thrown away afterwards:
 #   1. the cross-built test suites (report, pane, window) through CTest;
-#   2. korvane-run.exe from the unpacked zip on a small workspace;
+#   2. korvane-run.exe from the unpacked zip on a small workspace, and on the names and paths that
+#      Windows would trim, map or cut (trailing dots, device names, letter case, long paths, a
+#      drive-relative workspace);
 #   3. korvane.exe from the unpacked zip end to end under a virtual display with a window
 #      manager: find the window by its title, press Enter, check Output byte for byte and that no
 #      Settings.txt was written, switch the language from the keyboard, check Settings.txt, close
@@ -112,6 +114,72 @@ for name in a.txt big.txt c.txt; do
   cmp -s "$work/many-patched/$name" "$many_ws/Output/$name" ||
     fail "the patch of korvane-run.exe --diff does not give Output/$name"
 done
+
+echo "== Windows names: the paths go to the system as they are"
+# Each case lays a workspace out from the Linux side, where any name can be made, and runs
+# korvane-run.exe on it. Names that Windows would trim or map (trailing dots and blanks, device
+# names), two names that one Windows folder takes for one file, and paths past MAX_PATH.
+names_ws="$(make_workspace "$work/names")"
+rm "$names_ws/Input/Пример.txt"
+for name in 'a.txt' 'a.txt.' 'a.txt ' 'nul.txt' 'CON' 'COM1.txt' 'LPT1.log'; do
+  printf 'old line\n%s\n' "$name" >"$names_ws/Input/$name"
+done
+mkdir -p "$names_ws/Input/sub." "$names_ws/Input/sub "
+printf 'old line\n' >"$names_ws/Input/sub./in.txt"
+printf 'x\nold line\n' >"$names_ws/Input/sub /in.txt"
+long="$names_ws/Input/$(printf 'd%.0s' {1..120})/$(printf 'e%.0s' {1..120})"
+mkdir -p "$long"
+printf 'old line\n' >"$long/deep.txt"
+printf 'the user'"'"'s\n' >"$work/outside.txt"
+mkdir -p "$work/outside-folder" "$names_ws/Output"
+printf 'kept\n' >"$work/outside-folder/kept.txt"
+printf 'stale\n' >"$names_ws/Output/stale."
+ln -s "$work/outside.txt" "$names_ws/Output/link-to-a-file.txt"
+ln -s "$work/outside-folder" "$names_ws/Output/link-to-a-folder"
+(cd "$names_ws" && "$wine" korvane-run.exe --quiet --recursive --details off >"$work/names.out" 2>&1) ||
+  fail "korvane-run.exe over Windows names failed: $(cat "$work/names.out")"
+for name in 'a.txt' 'a.txt.' 'a.txt ' 'nul.txt' 'CON' 'COM1.txt' 'LPT1.log'; do
+  expect_bytes "$names_ws/Output/$name" "new line\r\n$name\r\n"
+done
+expect_bytes "$names_ws/Output/sub./in.txt" 'new line\r\n'
+expect_bytes "$names_ws/Output/sub /in.txt" 'x\r\nnew line\r\n'
+expect_bytes "${long/Input/Output}/deep.txt" 'new line\r\n'
+[ ! -e "$names_ws/Output/stale." ] || fail "the emptying of Output kept stale."
+# Windows shows a link as a reparse point and the emptying deletes the link itself; Wine shows a
+# Unix link as what it leads to, and then the link stays. What it leads to is never touched.
+expect_bytes "$work/outside.txt" "the user's\n"
+expect_bytes "$work/outside-folder/kept.txt" 'kept\n'
+
+echo "== Windows names: two inputs that one output folder takes for one"
+case_ws="$(make_workspace "$work/case")"
+rm "$case_ws/Input/Пример.txt"
+printf 'old line\nupper\n' >"$case_ws/Input/A.txt"
+printf 'old line\nlower\n' >"$case_ws/Input/a.txt"
+status=0
+(cd "$case_ws" && "$wine" korvane-run.exe --quiet --details off >"$work/case.out" 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "two inputs into one output: exit $status, $(cat "$work/case.out")"
+grep -q 'was written there already in this run: Output takes the two names for one' \
+  "$work/case.out" || fail "two inputs into one output said: $(cat "$work/case.out")"
+[ "$(ls "$case_ws/Output" | wc -l)" -eq 1 ] || fail "Output holds $(ls "$case_ws/Output")"
+
+echo "== Windows names: a drive-relative workspace and a long Cyrillic one"
+# Y: is a drive of its own; "Y:" given from Y:\ws means that folder, never the drive's root,
+# whose Output must stay as it is.
+drive="$work/drive-y"
+mkdir -p "$drive/Output"
+printf 'the root'"'"'s\n' >"$drive/Output/keep.txt"
+ln -sfn "$drive" "$WINEPREFIX/dosdevices/y:"
+drive_ws="$(make_workspace "$drive/unpacked")"
+mv "$drive_ws" "$drive/ws"
+(cd "$drive/ws" && "$wine" cmd /c 'cd /d Y:\ws && Y:\ws\korvane-run.exe --quiet Y:' \
+  >"$work/drive.out" 2>&1) || fail "korvane-run.exe Y: failed: $(cat "$work/drive.out")"
+expect_bytes "$drive/ws/Output/Пример.txt" "$expected_output"
+expect_bytes "$drive/Output/keep.txt" "the root's\n"
+cyrillic="$work/$(printf 'Ж%.0s' {1..75})/$(printf 'Ж%.0s' {1..75})"  # 300 bytes of UTF-8
+cyrillic_ws="$(make_workspace "$cyrillic")"
+(cd "$cyrillic_ws" && timeout 120 "$wine" korvane-run.exe --quiet >"$work/cyrillic.out" 2>&1) ||
+  fail "korvane-run.exe in a long Cyrillic path failed: $(cat "$work/cyrillic.out")"
+expect_bytes "$cyrillic_ws/Output/Пример.txt" "$expected_output"
 
 echo "== korvane.exe end to end"
 display=90
