@@ -132,17 +132,18 @@ std::string FinalPathOfFolder(const std::string& path) {
   return final;
 }
 
-// Whether the final path `final` lies right in the folder whose final path is `folderFinal`.
-// Windows shows a link as a reparse point, and opening one with FILE_FLAG_OPEN_REPARSE_POINT
-// opens the link; where a system shows a link as what it leads to (Wine with a Unix link), the
-// handle leads elsewhere, and only its final path tells. The name itself is not compared: a
-// system may spell it otherwise (Wine cuts a trailing dot), and what lies in the very folder
-// being emptied is to go anyway.
-bool LiesRightIn(const std::string& final, const std::string& folderFinal) {
+// Whether the final path `final` is known to lie outside the folder whose final path is
+// `folderFinal`. Windows shows a link as a reparse point, and opening one with
+// FILE_FLAG_OPEN_REPARSE_POINT opens the link; where a system shows a link as what it leads to
+// (Wine with a Unix link), the handle leads elsewhere, and only its final path tells. Where the
+// system cannot tell a final path (Wine past MAX_PATH), the attributes, already looked at, decide.
+// The name itself is not compared: a system may spell it otherwise (Wine cuts a trailing dot), and
+// what lies in the very folder being emptied is to go anyway.
+bool LeadsOutOf(const std::string& final, const std::string& folderFinal) {
   const std::size_t last = final.rfind('\\');
-  return !folderFinal.empty() && last != std::string::npos &&
-         WithoutTrailingSeparators(final.substr(0, last + 1)) ==
-             WithoutTrailingSeparators(folderFinal);
+  if (folderFinal.empty() || last == std::string::npos) return false;
+  return WithoutTrailingSeparators(final.substr(0, last + 1)) !=
+         WithoutTrailingSeparators(folderFinal);
 }
 
 // Deletes the entry `name` of the folder at `folder` (final path `folderFinal`) when it is a file
@@ -162,7 +163,7 @@ void DeleteFileOrLink(const std::string& folder, const std::string& folderFinal,
   const bool folderItself = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (attributes != 0 && (link || (!folderItself && !readOnly)) &&
-      LiesRightIn(Win32FinalPath(entry, ""), folderFinal)) {
+      !LeadsOutOf(Win32FinalPath(entry, ""), folderFinal)) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     (void)::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
@@ -197,7 +198,7 @@ void ClearBelow(const std::string& top) {
       continue;
     }
     std::string childFinal = FinalPathOfFolder(child);
-    if (!LiesRightIn(childFinal, finals.back())) continue;
+    if (LeadsOutOf(childFinal, finals.back())) continue;
     pending.emplace_back();
     finals.push_back(std::move(childFinal));
     (void)ListEntriesLastFirst(child, pending.back());
@@ -290,8 +291,10 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
   if (folder == INVALID_HANDLE_VALUE) {
     return std::unique_ptr<Directory>(new Directory(path, -1, static_cast<int>(::GetLastError())));
   }
+  // A link that the system shows as a folder leads out of this one: refused as a link is.
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(folder, &info) || !IsRealFolder(info.dwFileAttributes)) {
+  if (!::GetFileInformationByHandle(folder, &info) || !IsRealFolder(info.dwFileAttributes) ||
+      LeadsOutOf(Win32FinalPath(folder, ""), Win32FinalPath(AsHandle(handle_), ""))) {
     ::CloseHandle(folder);
     return std::unique_ptr<Directory>(new Directory(path, -1, ERROR_DIRECTORY));
   }

@@ -150,6 +150,14 @@ expect_bytes "${long/Input/Output}/deep.txt" 'new line\r\n'
 expect_bytes "$work/outside.txt" "the user's\n"
 expect_bytes "$work/outside-folder/kept.txt" 'kept\n'
 
+echo "== Windows names: a link to a folder outside Input is never walked into"
+walk_ws="$(make_workspace "$work/walk")"
+ln -s "$work/outside-folder" "$walk_ws/Input/linked"
+status=0
+(cd "$walk_ws" && "$wine" korvane-run.exe --quiet --recursive >"$work/walk.out" 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "a link to a folder in Input: exit $status, $(cat "$work/walk.out")"
+[ ! -e "$walk_ws/Output/linked" ] || fail "the run walked a link to a folder outside Input"
+
 echo "== Windows names: two inputs that one output folder takes for one"
 case_ws="$(make_workspace "$work/case")"
 rm "$case_ws/Input/Пример.txt"
