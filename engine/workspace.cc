@@ -59,9 +59,8 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   // or another spelling of the same folder must not get past.
   if (!output.IsOpen()) return;  // nothing there to empty or write into
   const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
-  const std::string sep(1, kPathSeparator);
   const std::string input = WithoutTrailingSeparators(paths.InputFolder);
-  const std::string replacement = paths.Folder + sep + "Replacement";
+  const std::string replacement = JoinPath(paths.Folder, "Replacement");
   const std::vector<FileIdentity> outputLine =
       Decided(outputPath, kIsInside, input, [&output] { return output.Ancestry(); });
 
@@ -106,7 +105,7 @@ void CheckOutputTree(const WorkspacePaths& paths, const Directory& output) {
   }
   const std::string sep(1, kPathSeparator);
   for (const std::string& folder :
-       {WithoutTrailingSeparators(paths.InputFolder), paths.Folder + sep + "Replacement"}) {
+       {WithoutTrailingSeparators(paths.InputFolder), JoinPath(paths.Folder, "Replacement")}) {
     Decided(outputPath, kHolds, folder, [&] {
       const Directory tree(folder);
       const std::vector<FileIdentity> line = tree.Ancestry();
