@@ -59,6 +59,9 @@ class JsonReport : public RunListener {
 
   // The warnings that the document's "warnings" holds; before the first file.
   void SetWarnings(std::vector<Finding> warnings) { warnings_ = std::move(warnings); }
+  // Adds `warning` to them: one known once the run has begun, which the document can still take
+  // until the first file is finished.
+  void AddWarning(Finding warning);
 
   // Writes the rest of the document: the totals and the lists after RunFinished, and "error":
   // `error` when one is given. Does nothing once the document is finished.

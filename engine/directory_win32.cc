@@ -123,10 +123,27 @@ void VisitBelow(const std::string& top, const FolderVisitor& visit) {
   }
 }
 
-// Empties the folder at `top` and the folders below it as ClearTree says, without recursion.
-void ClearBelow(const std::string& top) {
+// `name` below the folder at `folder`, a path relative to the top with "/" between folders.
+std::string Below(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// True when the last call failed for another reason than the entry being gone meanwhile.
+bool FailedOnAnEntryThere() {
+  const DWORD error = ::GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+// Empties the folder at `top` and the folders below it as ClearTree says, without recursion, and
+// returns what stayed.
+std::vector<std::string> ClearBelow(const std::string& top) {
+  std::vector<std::string> stayed;
   std::string path = WithoutTrailingSeparators(top);
+  std::string relative;  // of `path` below the top, with "/" between folders
   std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
+  // For each folder entered, how many entries had stayed when it was: a folder that stays with
+  // none named below it is named itself.
+  std::vector<std::size_t> stayedBefore;
   (void)ListEntriesLastFirst(path, pending.back());
   while (!pending.empty()) {
     auto& entries = pending.back();
@@ -135,23 +152,38 @@ void ClearBelow(const std::string& top) {
       if (pending.empty()) break;
       const std::string emptied = path;
       path.resize(path.rfind('\\'));
-      (void)::RemoveDirectoryW(SystemPath(emptied).c_str());  // fails, as it should, when not empty
+      const bool namedBelow = stayed.size() > stayedBefore.back();
+      stayedBefore.pop_back();
+      // Fails, as it should, when not empty: a folder that holds what stayed stays too.
+      if (!::RemoveDirectoryW(SystemPath(emptied).c_str()) && FailedOnAnEntryThere() &&
+          !namedBelow) {
+        stayed.push_back(relative + "/");
+      }
+      const std::size_t cut = relative.rfind('/');
+      relative.resize(cut == std::string::npos ? 0 : cut);
       continue;
     }
     const auto [name, attributes] = std::move(entries.back());
     entries.pop_back();
     const std::string child = path + "\\" + name;
+    const std::string childRelative = Below(relative, name);
     if (IsRealFolder(attributes)) {
       pending.emplace_back();
+      stayedBefore.push_back(stayed.size());
       (void)ListEntriesLastFirst(child, pending.back());
       path = child;
+      relative = childRelative;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       // A link to a folder goes, never what it links to.
-      (void)::RemoveDirectoryW(SystemPath(child).c_str());
-    } else if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-      (void)::DeleteFileW(SystemPath(child).c_str());
+      if (!::RemoveDirectoryW(SystemPath(child).c_str()) && FailedOnAnEntryThere()) {
+        stayed.push_back(childRelative);
+      }
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0 ||
+               (!::DeleteFileW(SystemPath(child).c_str()) && FailedOnAnEntryThere())) {
+      stayed.push_back(childRelative);
     }
   }
+  return stayed;
 }
 
 }  // namespace
@@ -281,20 +313,28 @@ std::string Directory::ErrorText(int error) {
   return Win32ErrorText(static_cast<unsigned long>(error));
 }
 
-void Directory::ClearTree() const {
-  if (IsOpen()) ClearBelow(path_);
+std::vector<std::string> Directory::ClearTree() const {
+  return IsOpen() ? ClearBelow(path_) : std::vector<std::string>();
 }
 
-void Directory::Clear(std::string_view mask) const {
+std::vector<std::string> Directory::Clear(std::string_view mask) const {
   std::vector<std::string> names;
   List(mask, names);
+  std::vector<std::string> stayed;
   for (const std::string& name : names) {
     const std::string path = JoinPath(path_, name);
     const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) continue;
-    (void)::DeleteFileW(SystemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      if (FailedOnAnEntryThere()) stayed.push_back(name);
+      continue;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0 ||
+        (!::DeleteFileW(SystemPath(path).c_str()) && FailedOnAnEntryThere())) {
+      stayed.push_back(name);
+    }
   }
+  return stayed;
 }
 
 }  // namespace korvane
