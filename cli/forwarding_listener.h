@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run_listener.h"
 
@@ -15,6 +16,9 @@ class ForwardingListener : public RunListener {
   // `inner` is not owned and must outlive this listener.
   explicit ForwardingListener(RunListener& inner) : inner_(inner) {}
 
+  void OutputEntriesStayed(const std::vector<std::string>& paths) override {
+    inner_.OutputEntriesStayed(paths);
+  }
   void RunStarted(std::int64_t inputEntries) override { inner_.RunStarted(inputEntries); }
   void FileStarted(int number, const std::string& name) override {
     inner_.FileStarted(number, name);

@@ -74,6 +74,11 @@ void JsonReport::BlockChecked(const std::string& id, bool found) {
   current_.blocks.emplace_back(id, found);
 }
 
+void JsonReport::AddWarning(Finding warning) {
+  if (!warnings_) warnings_.emplace();
+  warnings_->push_back(std::move(warning));
+}
+
 void JsonReport::StartFiles() {
   if (started_) return;
   Json head = Json::object();

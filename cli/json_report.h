@@ -34,8 +34,8 @@ std::string ValidUtf8(std::string_view bytes);
 //    "totals": {"files_updated": int, "files_total": int, "blocks_found": int,
 //               "blocks_total": int},
 //    "fully_updated": [file number, ...], "partially_updated": [...], "not_updated": [...]}
-// "warnings" is there only when SetWarnings was called; each warning's text is the English one,
-// and "file" and "line" are left out when the finding has none.
+// "warnings" is there only when SetWarnings or AddWarning was called; each warning's text is the
+// English one, and "file" and "line" are left out when the finding has none.
 // "written" is true for a file whose output was written (in a dry run: would have been). The
 // three lists classify the files as the report's sections do. After a failure, "totals" and the
 // lists are missing, "files" holds the files finished before it, and "error" holds the message.
@@ -59,6 +59,9 @@ class JsonReport : public RunListener {
 
   // The warnings that the document's "warnings" holds; before the first file.
   void SetWarnings(std::vector<Finding> warnings) { warnings_ = std::move(warnings); }
+  // Adds `warning` to them: one known once the run has begun, which the document can still take
+  // until the first file is finished.
+  void AddWarning(Finding warning);
 
   // Writes the rest of the document: the totals and the lists after RunFinished, and "error":
   // `error` when one is given. Does nothing once the document is finished.

@@ -172,8 +172,11 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     const BilingualText text = FilesWrittenText(written.Count(), paths.OutputFolder);
     ReportError(PickBilingual(text, language).value_or(text.English));
   };
+  StayedEntriesWarner warner(stage, [&options, &language](const Finding& warning) {
+    if (!options.Quiet) ReportError(WarningLine(warning, language));
+  });
   try {
-    RunReplacement(workspace, stage, runOptions);
+    RunReplacement(workspace, warner, runOptions);
     progress.reset();
     if (options.Diff) {
       pane.SetStyle(TextStyle::Plain);
@@ -221,7 +224,10 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
           WarningsBeforeRun(MakeWorkspacePaths(workspace), InputSelectionOf(options)));
     }
     stage.emplace(report, MakeWorkspacePaths(workspace).InputFolder);
-    RunReplacement(workspace, *stage, EngineOptionsOf(options));
+    StayedEntriesWarner warner(*stage, [&options, &report](const Finding& warning) {
+      if (!options.Quiet) report.AddWarning(warning);
+    });
+    RunReplacement(workspace, warner, EngineOptionsOf(options));
     report.Finish();
     pane.Finish();
   } catch (const std::bad_alloc&) {

@@ -70,6 +70,21 @@ std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
   return warnings;
 }
 
+Finding OutputEntriesStayedWarning(std::vector<std::string> paths) {
+  std::sort(paths.begin(), paths.end());
+  std::string list;
+  for (std::string& path : paths) {
+    std::replace(path.begin(), path.end(), '/', kPathSeparator);
+    list += (list.empty() ? "" : ", ") + path;
+  }
+  return {"", 0,
+          {"entries of Output that could not be deleted stay beside the files this run writes "
+           "(read-only files are kept on purpose): " + list,
+           "элементы Output, которые не удалось удалить, остаются рядом с файлами этого прогона "
+           "(файлы только для чтения сохраняются намеренно): " + list},
+          true};
+}
+
 std::string WarningLine(const Finding& finding, const LanguageCode& language) {
   return "warning: " + FormatFinding(finding, language);
 }

@@ -2,9 +2,13 @@
 // a mistake in the workspace is said before the run acts on it rather than found out after.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/finding.h"
+#include "cli/forwarding_listener.h"
 #include "engine/input_listing.h"
 #include "engine/workspace.h"
 
@@ -21,6 +25,27 @@ std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings);
 // error itself.
 std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
                                        const InputSelection& selection = {});
+
+// The warning that the emptying of Output left `paths` (as RunListener::OutputEntriesStayed gives
+// them) beside the files the run writes, each named in the system's own form.
+Finding OutputEntriesStayedWarning(std::vector<std::string> paths);
+
+// Passes a run on to another listener, and hands `warn` the warning of OutputEntriesStayedWarning
+// when the emptying of Output left entries: known only once the run has begun, it comes after the
+// warnings before the run, still before the run's first file.
+class StayedEntriesWarner : public ForwardingListener {
+ public:
+  StayedEntriesWarner(RunListener& inner, std::function<void(const Finding&)> warn)
+      : ForwardingListener(inner), warn_(std::move(warn)) {}
+
+  void OutputEntriesStayed(const std::vector<std::string>& paths) override {
+    warn_(OutputEntriesStayedWarning(paths));
+    ForwardingListener::OutputEntriesStayed(paths);
+  }
+
+ private:
+  std::function<void(const Finding&)> warn_;
+};
 
 // "warning: " and the finding as FormatFinding writes it in `language`.
 std::string WarningLine(const Finding& finding, const LanguageCode& language);

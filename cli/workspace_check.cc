@@ -17,6 +17,7 @@ namespace {
 
 const std::string kItemsName = "Replacement/ItemsToBeReplaced.txt";
 const std::string kReplacementName = "Replacement/Replacement.txt";
+const std::string kSettingsName = "Settings.txt";
 
 // How the lines to look for are encoded: the content lines of the blocks in ItemsToBeReplaced.txt.
 NonAsciiTally BlockLinesTally(std::string_view items) {
@@ -57,6 +58,33 @@ void CheckBlockFileStart(const std::string& name, std::string_view bytes,
                            "строки-маркеры в нем не распознаются, и блоков в нем нет"}),
          true});
   }
+}
+
+// The findings about the encoding of the settings file at `path`: its lines are read byte for
+// byte, so a UTF-8 mark becomes part of line 1's key, and in UTF-16 or UTF-32 no key is ever
+// spelled as the reader looks for it. A file that is missing or cannot be read has none.
+std::vector<Finding> SettingsFileFindings(const std::string& path) {
+  TextTraits traits;
+  try {
+    traits = SniffText(ReadWholeFile(path).View());
+  } catch (const FileError&) {
+    return {};  // missing, or a run says why it cannot be read
+  }
+  if (traits.Wide != WideEncoding::None) {
+    return {{kSettingsName, 0,
+             WideText(traits, {"no setting in it is read, so every one keeps its default",
+                               "ни одна настройка в нем не читается, и все остаются по "
+                               "умолчанию"})}};
+  }
+  if (traits.Utf8Mark) {
+    return {{kSettingsName, 1,
+             {"starts with a UTF-8 byte-order mark, which becomes part of the name on line 1: the "
+              "setting there is not read and keeps its default; the other lines are read",
+              "начинается с метки порядка байтов UTF-8 (BOM), и она становится частью имени в "
+              "строке 1: эта настройка не читается и остается по умолчанию; остальные строки "
+              "читаются"}}};
+  }
+  return {};
 }
 
 // What the encoding of each Input file is checked against: that of the block lines.
@@ -176,6 +204,9 @@ std::vector<Finding> CheckWorkspaceFiles(const WorkspacePaths& paths, std::strin
                                          std::string_view replacements,
                                          const WorkspaceCheckOptions& options) {
   std::vector<Finding> findings = BlockFileEncodingFindings(items, replacements);
+  for (Finding& finding : SettingsFileFindings(paths.SettingsFile)) {
+    findings.push_back(std::move(finding));
+  }
   for (Finding& finding : InputFindings(paths.InputFolder, options.Selection)) {
     findings.push_back(std::move(finding));
   }

@@ -30,7 +30,9 @@ std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
                                                std::string_view replacements);
 
 // The findings about the workspace at `paths`, whose block list files hold `items` and
-// `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then InputFindings
+// `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then Settings.txt
+// (a UTF-8 byte-order mark, which keeps the setting on line 1 from being read, or UTF-16 or
+// UTF-32 text, of which no setting is read; none when it is missing), then InputFindings
 // (Input missing or empty, entries a run stops at), then the files of Input in the order a run
 // takes them, each file's by line:
 // - a UTF-8 byte-order mark at the start of a file;

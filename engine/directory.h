@@ -106,16 +106,20 @@ class Directory {
   static std::string ErrorText(int error);
 
   // Deletes the entries whose names match `mask` (see MatchesMask), as far as they can be
-  // deleted: subfolders and read-only files stay, a link is removed itself and never followed,
-  // and failures are ignored.
-  void Clear(std::string_view mask) const;
+  // deleted: subfolders and read-only files stay, and a link is removed itself and never
+  // followed. Returns the entries that were to go and stayed, read-only files among them, by name;
+  // subfolders, which are never to go, are not among them, nor entries gone meanwhile.
+  std::vector<std::string> Clear(std::string_view mask) const;
 
   // Deletes every file in this folder and in every folder below it, and then every subfolder
   // left empty; read-only files, and the folders that hold them, stay. A link, to a folder too,
-  // is removed itself and never followed. Failures are ignored, but the emptying stops where the
-  // folder it comes back up to is not the one it went down from. However deep the tree, it holds
-  // a few folders open and one path.
-  void ClearTree() const;
+  // is removed itself and never followed. The emptying stops where the folder it comes back up to
+  // is not the one it went down from. However deep the tree, it holds a few folders open and one
+  // path. Returns the entries that stayed, each as its path below this folder with "/" between
+  // folders: every file that stayed, and a folder (its path ended by "/") only where it stayed
+  // with nothing named below it, as one that could not be entered or listed; what was still to
+  // be emptied when the emptying stopped is named too.
+  std::vector<std::string> ClearTree() const;
 
   // The system's handle of the open folder: a descriptor on POSIX, a HANDLE on Windows.
   std::intptr_t Handle() const { return handle_; }

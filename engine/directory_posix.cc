@@ -197,11 +197,29 @@ void VisitBelow(int top, const std::string& topPath, const FolderVisitor& visit)
   }
 }
 
-// Empties the folder open as `top` and the folders below it as ClearTree says, without recursion.
-void ClearBelow(int top) {
+// `name` below the folder at `folder`, a path relative to the top with "/" between folders.
+std::string Below(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// Deletes the entry `name` of the folder open as `fd` unless it is a read-only file, and reports
+// whether it stayed: a read-only file, or one the system would not delete. A folder is not
+// looked at. Gone meanwhile, it did not stay.
+bool DeleteOrKeep(int fd, const std::string& name, const struct stat& info) {
+  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return true;  // read-only
+  return ::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT;
+}
+
+// Empties the folder open as `top` and the folders below it as ClearTree says, without recursion,
+// and returns what stayed.
+std::vector<std::string> ClearBelow(int top) {
+  std::vector<std::string> stayed;
   DownWalk walk(top);
-  if (!walk.Started()) return;
+  if (!walk.Started()) return stayed;
   std::vector<std::vector<std::string>> pending(1);
+  // For each folder entered, how many entries had stayed when it was: a folder that stays with
+  // none named below it is named itself.
+  std::vector<std::size_t> stayedBefore;
   const auto any = [](const dirent&) { return true; };
   (void)ListNames(top, any, pending.back());
   while (!pending.empty()) {
@@ -209,25 +227,50 @@ void ClearBelow(int top) {
     if (names.empty()) {
       pending.pop_back();
       if (pending.empty()) break;
-      const std::string left = walk.Path().substr(walk.Path().rfind('/') + 1);
-      // Lost on the way up, the walk would delete in a folder it never meant to.
-      if (walk.Up() != 0) return;
-      (void)::unlinkat(walk.Folder(), left.c_str(), AT_REMOVEDIR);  // fails when not empty
+      const std::string left = walk.Path();
+      const bool namedBelow = stayed.size() > stayedBefore.back();
+      stayedBefore.pop_back();
+      // Lost on the way up, the walk would delete in a folder it never meant to: what it had
+      // still to empty stays.
+      if (walk.Up() != 0) {
+        stayed.push_back(left + "/");
+        std::string folder = left;
+        for (std::size_t level = pending.size(); level-- > 0;) {
+          const std::size_t cut = folder.rfind('/');
+          folder.resize(cut == std::string::npos ? 0 : cut);
+          for (const std::string& name : pending[level]) stayed.push_back(Below(folder, name));
+        }
+        return stayed;
+      }
+      const std::string name = left.substr(left.rfind('/') + 1);
+      // Fails when not empty: a folder that holds what stayed stays too.
+      if (::unlinkat(walk.Folder(), name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
+          !namedBelow) {
+        stayed.push_back(left + "/");
+      }
       continue;
     }
     const std::string name = std::move(names.back());
     names.pop_back();
     struct stat info {};
-    if (::fstatat(walk.Folder(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(walk.Folder(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) stayed.push_back(Below(walk.Path(), name));
+      continue;
+    }
     if (S_ISDIR(info.st_mode)) {
-      if (walk.Down(name) != 0) continue;
+      const std::string path = Below(walk.Path(), name);
+      if (const int error = walk.Down(name)) {
+        if (error != ENOENT) stayed.push_back(path + "/");
+        continue;
+      }
       pending.emplace_back();
+      stayedBefore.push_back(stayed.size());
       if (!walk.Repeats()) (void)ListNames(walk.Folder(), any, pending.back());
       continue;
     }
-    if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) continue;  // read-only
-    (void)::unlinkat(walk.Folder(), name.c_str(), 0);
+    if (DeleteOrKeep(walk.Folder(), name, info)) stayed.push_back(Below(walk.Path(), name));
   }
+  return stayed;
 }
 
 // Calls `visit` with the listing and each entry of the open folder `folder` but "." and "..". The
@@ -372,20 +415,24 @@ unsigned Directory::Permissions() const {
 
 std::string Directory::ErrorText(int error) { return SystemErrorText(error); }
 
-void Directory::ClearTree() const {
-  if (IsOpen()) ClearBelow(Descriptor(handle_));
+std::vector<std::string> Directory::ClearTree() const {
+  return IsOpen() ? ClearBelow(Descriptor(handle_)) : std::vector<std::string>();
 }
 
-void Directory::Clear(std::string_view mask) const {
+std::vector<std::string> Directory::Clear(std::string_view mask) const {
   std::vector<std::string> names;
   List(mask, names);
+  std::vector<std::string> stayed;
   for (const std::string& name : names) {
     struct stat info {};
-    if (::fstatat(Descriptor(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    const bool readOnlyFile = S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
-    if (readOnlyFile || S_ISDIR(info.st_mode)) continue;
-    (void)::unlinkat(Descriptor(handle_), name.c_str(), 0);
+    if (::fstatat(Descriptor(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) stayed.push_back(name);
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) continue;
+    if (DeleteOrKeep(Descriptor(handle_), name, info)) stayed.push_back(name);
   }
+  return stayed;
 }
 
 }  // namespace korvane

@@ -146,38 +146,59 @@ bool LeadsOutOf(const std::string& final, const std::string& folderFinal) {
          WithoutTrailingSeparators(folderFinal);
 }
 
+// True when the last call failed for another reason than the entry being gone meanwhile.
+bool FailedOnAnEntryThere() {
+  const DWORD error = ::GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 // Deletes the entry `name` of the folder at `folder` (final path `folderFinal`) when it is a file
 // or a link (to a file or a folder), through a handle on the entry itself: what a link points at
-// is never deleted, and the entry deleted is the one looked at. A folder or a read-only file
-// stays, and so does an entry that is not what its name leads to.
-void DeleteFileOrLink(const std::string& folder, const std::string& folderFinal,
+// is never deleted, and the entry deleted is the one looked at. A folder is left to the caller.
+// Returns true when a file or link stayed: a read-only file, one the system would not delete, or
+// one that is not what its name leads to; an entry gone meanwhile did not stay.
+bool DeleteFileOrLink(const std::string& folder, const std::string& folderFinal,
                       const std::string& name) {
-  const HANDLE entry = ::CreateFileW(
-      SystemPath(JoinPath(folder, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (entry == INVALID_HANDLE_VALUE) return;
+  const HANDLE entry =
+      ::CreateFileW(SystemPath(JoinPath(folder, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return FailedOnAnEntryThere();
   BY_HANDLE_FILE_INFORMATION info{};
   const DWORD attributes = ::GetFileInformationByHandle(entry, &info) ? info.dwFileAttributes : 0;
   const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  const bool folderItself = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool folderItself =
+      attributes != 0 && !link && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  bool deleted = false;
   if (attributes != 0 && (link || (!folderItself && !readOnly)) &&
       !LeadsOutOf(Win32FinalPath(entry, ""), folderFinal)) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    (void)::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                       sizeof disposition);
+    deleted = ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                           sizeof disposition) != 0;
   }
   ::CloseHandle(entry);
+  return !deleted && !folderItself;
 }
 
-// Empties the folder at `top` and the folders below it as ClearTree says, without recursion; a
-// folder that is not what its name leads to (a link the system shows as a folder) is not entered.
-void ClearBelow(const std::string& top) {
+// `name` below the folder at `folder`, a path relative to the top with "/" between folders.
+std::string Below(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// Empties the folder at `top` and the folders below it as ClearTree says, without recursion, and
+// returns what stayed; a folder that is not what its name leads to (a link the system shows as a
+// folder) is not entered, and stays.
+std::vector<std::string> ClearBelow(const std::string& top) {
+  std::vector<std::string> stayed;
   std::string path = WithoutTrailingSeparators(top);
+  std::string relative;  // of `path` below the top, with "/" between folders
   std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
   std::vector<std::string> finals{FinalPathOfFolder(path)};  // of each folder on the way down
+  // For each folder entered, how many entries had stayed when it was: a folder that stays with
+  // none named below it is named itself.
+  std::vector<std::size_t> stayedBefore;
   (void)ListEntriesLastFirst(path, pending.back());
   while (!pending.empty()) {
     auto& entries = pending.back();
@@ -187,23 +208,39 @@ void ClearBelow(const std::string& top) {
       if (pending.empty()) break;
       const std::string emptied = path;
       path.resize(path.rfind('\\'));
-      (void)::RemoveDirectoryW(SystemPath(emptied).c_str());  // fails, as it should, when not empty
+      const bool namedBelow = stayed.size() > stayedBefore.back();
+      stayedBefore.pop_back();
+      // Fails, as it should, when not empty: a folder that holds what stayed stays too.
+      if (!::RemoveDirectoryW(SystemPath(emptied).c_str()) && FailedOnAnEntryThere() &&
+          !namedBelow) {
+        stayed.push_back(relative + "/");
+      }
+      const std::size_t cut = relative.rfind('/');
+      relative.resize(cut == std::string::npos ? 0 : cut);
       continue;
     }
     const auto [name, attributes] = std::move(entries.back());
     entries.pop_back();
     const std::string child = path + "\\" + name;
+    const std::string childRelative = Below(relative, name);
     if (!IsRealFolder(attributes)) {
-      DeleteFileOrLink(path, finals.back(), name);  // a link to a folder goes too
+      // A link to a folder goes too, never what it links to.
+      if (DeleteFileOrLink(path, finals.back(), name)) stayed.push_back(childRelative);
       continue;
     }
     std::string childFinal = FinalPathOfFolder(child);
-    if (LeadsOutOf(childFinal, finals.back())) continue;
+    if (LeadsOutOf(childFinal, finals.back())) {
+      stayed.push_back(childRelative);
+      continue;
+    }
     pending.emplace_back();
     finals.push_back(std::move(childFinal));
+    stayedBefore.push_back(stayed.size());
     (void)ListEntriesLastFirst(child, pending.back());
     path = child;
+    relative = childRelative;
   }
+  return stayed;
 }
 
 }  // namespace
@@ -335,15 +372,19 @@ std::string Directory::ErrorText(int error) {
   return Win32ErrorText(static_cast<unsigned long>(error));
 }
 
-void Directory::ClearTree() const {
-  if (IsOpen()) ClearBelow(path_);
+std::vector<std::string> Directory::ClearTree() const {
+  return IsOpen() ? ClearBelow(path_) : std::vector<std::string>();
 }
 
-void Directory::Clear(std::string_view mask) const {
+std::vector<std::string> Directory::Clear(std::string_view mask) const {
   std::vector<std::string> names;
   List(mask, names);
   const std::string final = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
-  for (const std::string& name : names) DeleteFileOrLink(path_, final, name);
+  std::vector<std::string> stayed;
+  for (const std::string& name : names) {
+    if (DeleteFileOrLink(path_, final, name)) stayed.push_back(name);
+  }
+  return stayed;
 }
 
 }  // namespace korvane

@@ -58,6 +58,8 @@ void ListFolder(const std::string& folder, std::string_view mask, LineList& name
   Directory(folder).List(mask, names);
 }
 
-void ClearFolder(const std::string& folder, std::string_view mask) { Directory(folder).Clear(mask); }
+void ClearFolder(const std::string& folder, std::string_view mask) {
+  (void)Directory(folder).Clear(mask);
+}
 
 }  // namespace korvane

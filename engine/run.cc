@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/block_finder.h"
@@ -207,11 +208,9 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   CheckEveryFolderRead(input, listing);
   std::optional<FolderChain> outputTree;
   if (output) {
-    if (options.Recursive) {
-      output->ClearTree();
-    } else {
-      output->Clear(kEveryName);
-    }
+    const std::vector<std::string> stayed =
+        options.Recursive ? output->ClearTree() : output->Clear(kEveryName);
+    if (!stayed.empty()) listener.OutputEntriesStayed(stayed);
     // Output's folders mirror Input's bits, with rwx for the owner so that the files go in.
     outputTree.emplace(*output, [&listing](const std::string& folderPath) {
       return listing.FolderPermissions.at(folderPath);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/line_list.h"
 
@@ -16,7 +17,8 @@ struct RunTotals {
   std::int64_t BlocksTotal = 0;   // FilesTotal x the block count of Replacement.txt
 };
 
-// Told by RunReplacement what happens, in this order: RunStarted once; then for every Input file
+// Told by RunReplacement what happens, in this order: OutputEntriesStayed when the emptying of
+// Output left entries it was to delete; RunStarted once; then for every Input file
 // FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed, and with
 // RunOptions::LookForRepeats each found one followed by BlockFound), FileWritten
 // when its output was written, and FileFinished; last RunFinished. When the run fails, the
@@ -25,6 +27,13 @@ class RunListener {
  public:
   virtual ~RunListener() = default;
 
+  // Right after Output was emptied, when entries it was to delete stayed: read-only files, files
+  // the system would not delete (held open without sharing for deletion, say), and in a run over
+  // Input's tree the folders that could not be emptied. Each is its path below Output with "/"
+  // between folders, a folder's ended by "/" (see Directory::ClearTree); the subfolders that a run
+  // without RunOptions::Recursive leaves by design are not among them. A listener that does not
+  // tell what stayed keeps this default.
+  virtual void OutputEntriesStayed(const std::vector<std::string>& /*paths*/) {}
   // After Output was emptied, Input listed and both block list files read; `inputEntries` is the
   // number of entries listed (the files a run's globs take), the files the run is about to work
   // through.

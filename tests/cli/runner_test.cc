@@ -139,6 +139,10 @@ const std::string kItemsWithoutEnd = "UPDATE_BEGIN_1\r\nold one\r\n";
 // Standard error after a run that wrote a.txt.
 const std::string kWritten = "1 file written to {ws}/Output\n";
 const std::string kWrittenInRussian = "1 файл записан в {ws}/Output\n";
+// The warning on what the emptying of Output left, before the entries it names.
+const std::string kStayed =
+    "warning: entries of Output that could not be deleted stay beside the files this run writes "
+    "(read-only files are kept on purpose): ";
 // --explain's lines after the report, for kItems over one file that holds block 1 only.
 const std::string kEnglishSummary =
     "block 1: found in 1 file\nblock 2: found in no file\n" + kSeparatorBlock;
@@ -357,6 +361,70 @@ TEST_P(JsonCases, PrintsOneDocument) {
   EXPECT_EQ(OutputFiles(), c.output);
 }
 
+// Entries the system will not delete, root or not: those on a file system mounted read-only, made
+// with a bind mount in a mount namespace of the runner's own. The emptying names them and goes on.
+struct FrozenCase {
+  std::string name;
+  std::string frozen;  // the folder of the workspace mounted read-only
+  std::vector<std::string> options;
+  std::string err;
+  int status;
+};
+
+void PrintTo(const FrozenCase& c, std::ostream* out) { *out << c.name; }
+
+class FrozenOutput : public RunnerTest, public testing::WithParamInterface<FrozenCase> {};
+
+TEST_P(FrozenOutput, NamesWhatCouldNotBeDeleted) {
+  const FrozenCase& c = GetParam();
+  if (RunProcess("/usr/bin/unshare", {"-m", "--propagation", "private", "true"}).status != 0) {
+    GTEST_SKIP() << "this machine gives no mount namespace to the tests (unshare -m fails), so "
+                    "no folder can be mounted read-only for the runner alone";
+  }
+  Put("Output/frozen/held.txt", "held\r\n");
+  std::vector<std::string> arguments = {
+      "-m", "--propagation", "private", "sh", "-c",
+      "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 99; shift; "
+      "exec \"$@\"",
+      "sh", workspace_.Path(c.frozen), RunnerPath()};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  arguments.push_back(workspace_.Folder());
+  const ProcessResult result = RunProcess("/usr/bin/unshare", arguments);
+  ASSERT_NE(result.status, 99) << "the read-only mount failed: " << result.err;
+  EXPECT_EQ(result.err, Expand(c.err, workspace_.Folder()));
+  EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrozenOutput,
+    testing::Values(
+        // The files the run writes go beside them all the same.
+        FrozenCase{"FolderInOutputsTree", "Output/frozen", {"--recursive"},
+                   kStayed + "frozen/held.txt\n" + kWritten, 0},
+        // Nothing can be written either, and the run says so after naming what stayed.
+        FrozenCase{"Output", "Output", {},
+                   "warning: subfolders left in Output from an earlier run stay as they are, "
+                   "since a run without --recursive empties only Output's own files: frozen/\n" +
+                       kStayed + "stale.txt\nCannot create file \"{ws}/Output/a.txt\". Read-only "
+                       "file system\n",
+                   1}),
+    test::CaseName());
+
+// The emptying of Output comes after the warnings before the run, yet before the first file: the
+// document still takes its warning, and --quiet leaves it out with the rest.
+TEST_F(RunnerTest, JsonWarnsOfWhatTheEmptyingLeft) {
+  test::MakeReadOnlyFile(workspace_.Path("Output/ro.txt"), "kept");
+  const ProcessResult warned = Run({"--json", "{ws}"});
+  ASSERT_EQ(warned.status, 0) << warned.err;
+  EXPECT_EQ(nlohmann::json::parse(warned.out)["warnings"],
+            nlohmann::json::parse(
+                R"([{"text": "entries of Output that could not be deleted stay beside the files )"
+                R"(this run writes (read-only files are kept on purpose): ro.txt"}])"));
+  const ProcessResult quiet = Run({"--json", "--quiet", "{ws}"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_FALSE(nlohmann::json::parse(quiet.out).contains("warnings"));
+}
+
 const std::string kJsonFile =
     R"({"number": 1, "name": "a.txt", "blocks": [{"id": "1", "found": true},
         {"id": "2", "found": false}], "written": true})";
@@ -447,6 +515,16 @@ void MakeOutputSubfolders(const fs::path& workspace) {
   test::WriteBytes(workspace / "Output/old/a.txt", "an earlier run's output\r\n");
   fs::create_directory(workspace / "Output/2024");
   test::WriteBytes(workspace / "Output/top.txt", "emptied by every run\r\n");
+}
+
+// Read-only files in Output, one in a subfolder an earlier walk of subfolders wrote: they stay
+// through the emptying, and so does the folder that holds one.
+void MakeReadOnlyOutputFiles(const fs::path& workspace) {
+  fs::create_directories(workspace / "Output/old/deeper");
+  test::WriteBytes(workspace / "Output/old/a.txt", "an earlier run's output\r\n");
+  test::MakeReadOnlyFile((workspace / "Output/old/deeper/ro.txt").string(), "kept");
+  test::MakeReadOnlyFile((workspace / "Output/ro.txt").string(), "kept");
+  test::MakeReadOnlyFile((workspace / "Output/b.txt").string(), "kept");
 }
 
 class WarningCases : public RunnerTest, public testing::WithParamInterface<WarningCase> {};
@@ -575,6 +653,33 @@ INSTANTIATE_TEST_SUITE_P(
                     kWritten},
         WarningCase{"SubfoldersInOutputWithRecursive",
                     {}, MakeOutputSubfolders, {"--recursive"}, "", kWritten},
+        // What the emptying of Output meant to delete and could not is named once it is known,
+        // after the warnings before the run; a subfolder a plain run leaves is named only once.
+        WarningCase{"ReadOnlyFilesStayInOutput",
+                    {}, MakeReadOnlyOutputFiles, {},
+                    "warning: subfolders left in Output from an earlier run stay as they are, "
+                    "since a run without --recursive empties only Output's own files: old/\n" +
+                        kStayed + "b.txt, ro.txt\n",
+                    kWritten},
+        WarningCase{"ReadOnlyFilesStayInOutputsTree",
+                    {}, MakeReadOnlyOutputFiles, {"--recursive"},
+                    kStayed + "b.txt, old/deeper/ro.txt, ro.txt\n", kWritten},
+        WarningCase{"ReadOnlyFilesStayInRussian",
+                    {{"Settings.txt", kRussianOff}}, MakeReadOnlyOutputFiles, {"--recursive"},
+                    "warning: элементы Output, которые не удалось удалить, остаются рядом с "
+                    "файлами этого прогона (файлы только для чтения сохраняются намеренно): b.txt, "
+                    "old/deeper/ro.txt, ro.txt\n",
+                    kWrittenInRussian},
+        // A run that stops after the emptying still says what the emptying left.
+        WarningCase{"ReadOnlyFileStaysBeforeARunError",
+                    {{"Replacement/Replacement.txt", std::nullopt}},
+                    [](const fs::path& ws) {
+                      test::MakeReadOnlyFile((ws / "Output/ro.txt").string(), "kept");
+                    },
+                    {}, kStayed + "ro.txt\n",
+                    "Cannot open file \"{ws}/Replacement/Replacement.txt\". No such file or "
+                    "directory\n",
+                    1},
         WarningCase{"InRussian",
                     {{"Replacement/Replacement.txt", kOneBlockReplacement}}, {}, {"--lang", "RU"},
                     kItemsFile +

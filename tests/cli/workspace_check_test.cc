@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,43 @@ TEST(CheckWorkspaceFiles, LooksAtTheStartOfEachFileOnly) {
   // Within the sample it is found all the same.
   EXPECT_EQ(Laid(kAsciiItems, kReplacements, {{"a.txt", "aa\r\n\0"s}}).Findings(small),
             std::vector<std::string>{"Input/a.txt:2: " + kNotText});
+}
+
+// Settings.txt is read byte for byte: a mark hides the setting on line 1, and UTF-16 or UTF-32
+// text hides them all. Without a mark, or without the file, there is nothing to say.
+TEST(CheckWorkspaceFiles, FindsASettingsFileThatIsNotReadAsSaved) {
+  const std::string markHides =
+      "Settings.txt:1: starts with a UTF-8 byte-order mark, which becomes part of the name on line "
+      "1: the setting there is not read and keeps its default; the other lines are read";
+  const std::string noneRead = "no setting in it is read, so every one keeps its default";
+  const std::string settings = "lang=RU\r\ndetails=0\r\n";
+  const struct {
+    std::string name;
+    std::optional<std::string> bytes;  // nullopt: no Settings.txt
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"Plain", settings, {}},
+      {"Missing", std::nullopt, {}},
+      {"Utf8Mark", "\xEF\xBB\xBF" + settings, {markHides}},
+      {"Utf16WithMark", "\xFF\xFE" + Utf16LE(settings),
+       {"Settings.txt: is UTF-16LE text (by its byte-order mark): " + noneRead}},
+      {"Utf16BigEndianWithoutMark", Utf16BE(settings),
+       {"Settings.txt: is UTF-16BE text (by NUL bytes between its letters): " + noneRead}},
+      {"Utf32WithMark", "\xFF\xFE\0\0"s + Utf16LE(Utf16LE(settings)),
+       {"Settings.txt: is UTF-32LE text (by its byte-order mark): " + noneRead}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Laid laid(kAsciiItems, kReplacements, {{"a.txt", "old\r\n"}});
+    if (c.bytes) test::WriteBytes(laid.Path("Settings.txt"), *c.bytes);
+    EXPECT_EQ(laid.Findings(), c.findings);
+  }
+  const Laid russian(kAsciiItems, kReplacements, {{"a.txt", "old\r\n"}});
+  test::WriteBytes(russian.Path("Settings.txt"), "\xFF\xFE" + Utf16LE(settings));
+  EXPECT_EQ(russian.Findings({}, "RU"),
+            std::vector<std::string>{"Settings.txt: текст в кодировке UTF-16LE (по метке порядка "
+                                     "байтов): ни одна настройка в нем не читается, и все "
+                                     "остаются по умолчанию"});
 }
 
 TEST(CheckWorkspaceFiles, SpeaksTheReportsLanguage) {

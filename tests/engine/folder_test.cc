@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "engine/directory.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 #include "tests/support/special_entries.h"
@@ -105,6 +106,11 @@ TEST_F(ClearFolderTest, LeavesReadOnlyFilesAndSubfoldersWithTheirContent) {
   EXPECT_EQ(SortedListingOf(folder_.Path("Output")), (std::vector<std::string>{"ro.txt", "sub"}));
   EXPECT_EQ(ReadBytes(folder_.Path("Output/ro.txt")), "r");
   EXPECT_EQ(ReadBytes(folder_.Path("Output/sub/inner.txt")), "i");
+}
+
+// What stayed is what was to go: the read-only file, never the subfolder a plain emptying keeps.
+TEST_F(ClearFolderTest, NamesTheFilesThatStayed) {
+  EXPECT_EQ(Directory(folder_.Path("Output")).Clear("*.*"), std::vector<std::string>{"ro.txt"});
 }
 
 TEST_F(ClearFolderTest, RemovesALinkButNotWhatItPointsAt) {

@@ -221,6 +221,11 @@ TEST(TreeRun, EmptiesOutputsTreeButKeepsReadOnlyFilesAndWhatHoldsThem) {
                                              {"s/", ""},
                                              {"s/a.txt", "A\r\n"}}));
   EXPECT_EQ(test::TreeIn(workspace.Path("elsewhere")), (Files{{"mine.txt", "mine"}}));  // links not followed
+
+  // The read-only file is named, not the folders that stay because they hold it.
+  EXPECT_TRUE(listener.Deliveries().starts_with(
+      "OutputEntriesStayed [kept/deeper/ro.txt]\nInputEntries 2\n"))
+      << listener.Deliveries();
 }
 
 TEST(TreeRun, DryRunLeavesOutputAsItIs) {

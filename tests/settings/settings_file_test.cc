@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,13 @@ std::string ErrorOf(const std::function<void()>& action) {
     return error.what();
   }
   return "";
+}
+
+// `ascii` as UTF-16LE text behind its byte-order mark, as some Windows editors save files.
+std::string Utf16LittleEndian(std::string_view ascii) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : ascii) wide += {c, '\0'};
+  return wide;
 }
 
 class SettingsFileTest : public testing::Test {
@@ -77,6 +85,11 @@ TEST_F(SettingsFileTest, ReadsTheReadForm) {
       // NUL bytes are part of the value; the message shows them rather than end there.
       {std::string("lang=RU\0\r\n", 10), std::string("RU\0", 3), std::nullopt, ""},
       {std::string("details=1\0x", 11), "EN", std::nullopt, "'1\\x00x' is not a valid boolean value"},
+      // Bytes, not text: a UTF-8 byte-order mark is part of the key on line 1, and in UTF-16 no
+      // key is ever spelled as it is looked for, not even on an empty line.
+      {"\xEF\xBB\xBFlang=RU\r\ndetails=0\r\n", "EN", false, ""},
+      {"\xEF\xBB\xBF\r\nlang=RU\r\n", "RU", std::nullopt, ""},
+      {Utf16LittleEndian("lang=RU\r\ndetails=maybe\r\n\r\n"), "EN", std::nullopt, ""},
       // A failure keeps what the lines before it gave and reads no line after it.
       {"details=0\r\ndetails=yes\r\nlang=RU", "EN", false, "'yes' is not a valid boolean value"},
       {"lang=RU\r\n\r\ndetails=0\r\nlang=EN", "RU", std::nullopt, "Range check error"},

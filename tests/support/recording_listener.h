@@ -1,6 +1,6 @@
 // A RunListener that writes every call as one line of text, so a test compares a whole run's
 // transcript at once and a failure shows exactly where the sequence went wrong. What the run
-// delivers to extensions (the count of Input entries, the blocks missed with the file's bytes,
+// delivers to extensions (the entries the emptying of Output left, the count of Input entries, the blocks missed with the file's bytes,
 // the places of blocks found, the files written) goes to a second text, so the transcript stays
 // about the report's calls.
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run_listener.h"
 
@@ -20,6 +21,11 @@ class RecordingListener : public RunListener {
   // Every delivery so far, one per line, each line ended by "\n".
   const std::string& Deliveries() const { return deliveries_; }
 
+  void OutputEntriesStayed(const std::vector<std::string>& paths) override {
+    deliveries_ += "OutputEntriesStayed";
+    for (const std::string& path : paths) deliveries_ += " [" + path + "]";
+    deliveries_ += "\n";
+  }
   void RunStarted(std::int64_t inputEntries) override {
     transcript_ += "RunStarted\n";
     deliveries_ += "InputEntries " + std::to_string(inputEntries) + "\n";
