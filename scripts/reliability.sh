@@ -232,6 +232,16 @@ in Output with the bytes of a complete run.
   slip into the output. Tested by the copy cases above.
 - **\`--init\` never replaces anything.** Each part is put in place by a step that fails when
   the name is taken meanwhile; it is then reported as kept. Tested by the \`--init\` cases above.
+- **What the emptying of Output leaves is said.** Emptying is best effort, but \`korvane-run\`
+  names every entry it meant to delete and could not, before the report, also when the run then
+  fails. Tested with read-only files and with a file system mounted read-only for the runner alone
+  (\`tests/cli/runner_test.cc\`).
+- **Windows names reach the system whole.** Every path goes to Windows in its \`\\\\?\\\` form
+  through the wide calls, so no name is trimmed or mapped and no path is cut at 260 characters;
+  two inputs that one output folder takes for one stop the run before either output is replaced;
+  the emptying deletes through a handle on the entry and never past the folder it empties. Tested
+  under Wine by \`scripts/windows-tests.sh\`, and the two-names rule on Linux by
+  \`RunTwoInputsOneOutput\`.
 - **Running out of memory is a message, never a crash.** Every stage of a run names the file and
   the stage, keeps the report lines and the files-written line printed so far, and exits 1;
   \`--json\` is written file by file, so its memory does not grow with the number of files.
