@@ -170,6 +170,20 @@ grep -q 'was written there already in this run: Output takes the two names for o
   "$work/case.out" || fail "two inputs into one output said: $(cat "$work/case.out")"
 [ "$(ls "$case_ws/Output" | wc -l)" -eq 1 ] || fail "Output holds $(ls "$case_ws/Output")"
 
+echo "== What the emptying of Output leaves is named, and Settings.txt saved as Unicode is found"
+left_ws="$(make_workspace "$work/left")"
+printf 'mine\n' >"$left_ws/Output/read-only.txt"
+chmod a-w "$left_ws/Output/read-only.txt"  # Wine shows it as a read-only file
+(cd "$left_ws" && "$wine" korvane-run.exe >/dev/null 2>"$work/left.err") ||
+  fail "a run with a read-only file in Output failed: $(cat "$work/left.err")"
+grep -q 'entries of Output that could not be deleted.*read-only.txt' "$work/left.err" ||
+  fail "the warning did not name what stayed in Output: $(cat "$work/left.err")"
+printf '\xff\xfel\0a\0n\0g\0=\0R\0U\0\r\0\n\0' >"$left_ws/Settings.txt"
+status=0
+(cd "$left_ws" && "$wine" korvane-run.exe --check >"$work/check.out" 2>&1) || status=$?
+[ "$status" -eq 1 ] && grep -q 'Settings.txt: is UTF-16LE' "$work/check.out" ||
+  fail "--check on a Settings.txt in UTF-16 said ($status): $(cat "$work/check.out")"
+
 echo "== Windows names: a drive-relative workspace and a long Cyrillic one"
 # Y: is a drive of its own; "Y:" given from Y:\ws means that folder, never the drive's root,
 # whose Output must stay as it is.
