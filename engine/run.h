@@ -52,7 +52,8 @@ struct RunOptions {
   bool KeepLineEndings = false;
 };
 
-// Empties Output, lists Input, reads both block list files, then for every Input file loads it,
+// Checks Output, lists Input (stopping at a subfolder it cannot open or list, before anything
+// is deleted), empties Output, reads both block list files, then for every Input file loads it,
 // tries every block of ItemsToBeReplaced.txt on it, writes the changed file into Output, and tells
 // `listener` about each step. `workspaceFolder` has no trailing separator.
 // Throws the FileError of the first file that cannot be read or written; what was done before it
