@@ -126,7 +126,9 @@ InputSelection InputSelectionOf(const RunnerOptions& options) {
 // fails; unless --quiet.
 void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
-  const auto [language, details] = ChooseReport(options, workspace);
+  const ReportChoice choice = ChooseReport(options, workspace);
+  const LanguageCode& language = choice.language;  // named, not bound: lambdas below take it
+  const bool details = choice.details;
   const WorkspacePaths paths = MakeWorkspacePaths(workspace);
   if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, InputSelectionOf(options)), language);
 

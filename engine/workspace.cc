@@ -78,7 +78,10 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   // Replacement.
   const std::vector<FileIdentity> outputParents(outputLine.begin() + 1, outputLine.end());
   for (auto it = guarded.begin() + 1; it != guarded.end(); ++it) {
-    const auto& [folder, line] = *it;
+    // Named, not bound: a lambda below takes the folder, and not every compiler lets a lambda
+    // take a structured binding.
+    const std::string& folder = it->first;
+    const std::vector<FileIdentity>& line = it->second;
     if (line.empty()) continue;
     // Walking up from Output finds it below a folder through links; a bind mount hides that
     // way up, and only a search down from the folder finds Output there.
