@@ -133,6 +133,8 @@ class AtomicFileWriter {
   const std::optional<FileIdentity>& Replaced() const { return replaced_; }
   // After Commit: the identity of the file written.
   const FileIdentity& Written() const { return written_; }
+  // The target's path as the caller named it, for messages.
+  const std::string& Path() const { return path_; }
 
  private:
   // Creates the temporary file in folder_. `bits` are given to it: POSIX permission bits, or

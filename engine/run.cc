@@ -165,25 +165,26 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
                  const LineMarks& marks, const RunOptions& options, WrittenOutputs& written) {
   const std::optional<std::string_view> insertedBreak =
       options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
-  if (!options.OutputWritten) {
-    if (!folder) return;
+  // Creates the output, has `fill` write it, and puts it in place, never over an output that
+  // this run wrote already.
+  const auto writeOutput = [&](const auto& fill) {
     AtomicFileWriter writer(*folder, name, text.Permissions());
-    written.CheckReplacesNone(writer, JoinPath(folder->Path(), name));
-    FileOut out(writer, text, options.SystemCopyMinimum);
-    BuildReplaced(text, plan, marks, insertedBreak, out);
+    written.CheckReplacesNone(writer);
+    fill(writer);
     writer.Commit();
     written.Add(writer, file);
+  };
+  if (!options.OutputWritten) {
+    if (!folder) return;
+    writeOutput([&](AtomicFileWriter& writer) {
+      FileOut out(writer, text, options.SystemCopyMinimum);
+      BuildReplaced(text, plan, marks, insertedBreak, out);
+    });
     return;
   }
   StringOut out(text);
   BuildReplaced(text, plan, marks, insertedBreak, out);
-  if (folder) {
-    AtomicFileWriter writer(*folder, name, text.Permissions());
-    written.CheckReplacesNone(writer, JoinPath(folder->Path(), name));
-    writer.Write(out.Bytes());
-    writer.Commit();
-    written.Add(writer, file);
-  }
+  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(out.Bytes()); });
   options.OutputWritten(reportName, text, out.Bytes());
 }
 

@@ -7,14 +7,14 @@
 
 namespace korvane {
 
-void WrittenOutputs::CheckReplacesNone(const AtomicFileWriter& writer,
-                                       const std::string& path) const {
+void WrittenOutputs::CheckReplacesNone(const AtomicFileWriter& writer) const {
   if (!writer.Replaced()) return;
-  const auto earlier =
-      std::find_if(written_.begin(), written_.end(),
-                   [&writer](const auto& entry) { return entry.first == *writer.Replaced(); });
+  const auto earlier = std::find_if(written_.begin(), written_.end(), [&writer](const auto& entry) {
+    return entry.first == *writer.Replaced();
+  });
   if (earlier == written_.end()) return;
-  throw FileError("Cannot create file \"" + path + "\". \"" + NativePath(files_[earlier->second]) +
+  throw FileError("Cannot create file \"" + writer.Path() + "\". \"" +
+                  NativePath(files_[earlier->second]) +
                   "\" was written there already in this run: Output takes the two names for one");
 }
 

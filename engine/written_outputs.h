@@ -22,7 +22,7 @@ class WrittenOutputs {
   // Throws FileError "Cannot create file "<path>". "<earlier>" was written there already in this
   // run: Output takes the two names for one" when `writer` is about to replace an output that
   // this run wrote, before anything of it is replaced.
-  void CheckReplacesNone(const AtomicFileWriter& writer, const std::string& path) const;
+  void CheckReplacesNone(const AtomicFileWriter& writer) const;
 
   // After `writer` committed the output of the file numbered `file` in the listing.
   void Add(const AtomicFileWriter& writer, std::size_t file);
