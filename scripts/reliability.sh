@@ -156,7 +156,7 @@ EOF
 Every fault-injection case builds a temporary workspace, breaks one thing, runs the built
 \`korvane-run\` (or, for the settings writer, \`SaveSettings\` in a child process) and compares
 Output and everything outside it with snapshots taken before the run
-(\`tests/cli/fault_injection_test.cc\`).
+(\`tests/runner/fault_injection_test.cc\`).
 
 - Input: $(cases 'Input/FaultCases\.')
 - Output: $(cases 'Output/FaultCases\.')
@@ -165,7 +165,7 @@ Output and everything outside it with snapshots taken before the run
 - Settings.txt written by SaveSettings: $(cases 'Table/SaveSettingsFaults\.')
 - A full disk (RLIMIT_FSIZE) while writing an output file: $(cases 'FullDisk/FaultCases\.')
 
-The guard (\`tests/cli/output_guard_test.cc\`) refused through links: $(cases 'Table/GuardRefuses\.');
+The guard (\`tests/runner/output_guard_test.cc\`) refused through links: $(cases 'Table/GuardRefuses\.');
 an Output inside Input or Replacement: $(cases 'Inside/GuardRefuses\.');
 through bind mounts, in a mount namespace of the runner's own: $(cases 'Table/GuardRefusesMounts\.');
 past every limit the guard once had, bind mounts 200 levels deep under 64 open files and folders
@@ -175,7 +175,7 @@ a chain of links 5,000 levels deep into Input under 1,024 open files, and an Out
 levels deep (\`DeepGuardTest\`);
 and let through: $(cases 'Table/GuardPasses\.').
 
-Writing (\`tests/engine/run_test.cc\`, \`tests/cli/limits_test.cc\`): a link put at an output
+Writing (\`tests/engine/run_test.cc\`, \`tests/runner/limits_test.cc\`): a link put at an output
 name while the run works, refused without touching its target: $(cases 'Cases/RunLinkAtOutputName\.');
 what survives the emptying of Output in an output's place: $(cases 'Cases/RunBlockedOutput\.');
 output permissions under umasks 0277, 0077, 0022 and 0000 (\`RunPermissions\`), and of Output's
@@ -187,10 +187,10 @@ A run over a tree (\`tests/engine/tree_run_test.cc\`): a subfolder swapped for a
 walk, and a tree deeper than the system's longest path. Copies made by the system
 (\`tests/engine/file_io_test.cc\`, \`tests/engine/run_test.cc\`): an input overwritten in place
 with its times set back, and one changed through a shared mapping between read and write.
-\`--init\` (\`tests/cli/init_workspace_test.cc\`): a file, a read-only file, a folder and a link
+\`--init\` (\`tests/runner/init_workspace_test.cc\`): a file, a read-only file, a folder and a link
 to nothing put at a part's name while it is written, and a second thread racing it.
 
-The kill test (\`tests/cli/kill_test.cc\`) runs over 200 input files of 200 KB, kills the runner
+The kill test (\`tests/runner/kill_test.cc\`) runs over 200 input files of 200 KB, kills the runner
 after a random delay within the length of a complete run, and after each kill compares every file
 in Output with the bytes of a complete run.
 
@@ -235,7 +235,7 @@ in Output with the bytes of a complete run.
 - **What the emptying of Output leaves is said.** Emptying is best effort, but \`korvane-run\`
   names every entry it meant to delete and could not, before the report, also when the run then
   fails. Tested with read-only files and with a file system mounted read-only for the runner alone
-  (\`tests/cli/runner_test.cc\`).
+  (\`tests/runner/runner_test.cc\`).
 - **Windows names reach the system whole.** Every path goes to Windows in its \`\\\\?\\\` form
   through the wide calls, so no name is trimmed or mapped and no path is cut at 260 characters;
   two inputs that one output folder takes for one stop the run before either output is replaced;

@@ -1,0 +1,324 @@
+#include "runner/runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/fatal_stop.h"
+#include "engine/file_io.h"
+#include "engine/folder.h"
+#include "engine/platform.h"
+#include "engine/run.h"
+#include "engine/settings_file.h"
+#include "engine/workspace.h"
+#include "findings/block_check.h"
+#include "findings/explain.h"
+#include "findings/warnings.h"
+#include "findings/workspace_check.h"
+#include "patch/unified_diff.h"
+#include "report/run_report.h"
+#include "runner/init_workspace.h"
+#include "runner/json_report.h"
+#include "runner/options.h"
+#include "runner/patch_safe_pane.h"
+#include "runner/progress.h"
+#include "runner/stage_tracker.h"
+#include "runner/stdout_pane.h"
+#include "runner/terminal.h"
+#include "runner/terminal_text.h"
+#include "runner/written_files.h"
+
+namespace korvane {
+namespace {
+
+// Report lines come first, then the message, so the two streams read in the order of events
+// when they end up in one place. A message names files and values that may hold anything: on a
+// terminal it is shown as VisibleText writes it.
+void ReportError(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
+  std::fflush(stderr);
+}
+
+// Writes each of `warnings` to standard error in `language`, before the run.
+void ReportWarnings(const std::vector<Finding>& warnings, const LanguageCode& language) {
+  for (const Finding& warning : warnings) ReportError(WarningLine(warning, language));
+}
+
+// Prints `text` on standard output and returns the exit status: 1 when it could not be written
+// whole, with the reason on standard error.
+int PrintText(std::string_view text) {
+  StdoutPane pane(stdout, false);
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  pane.AddLine(std::string(text));
+  try {
+    pane.Finish();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+  return 0;
+}
+
+// Made absolute before any name is joined to it: on Windows "Y:" joined as text would be the
+// root of drive Y, not the folder the user stands in there.
+std::string WorkspaceOf(const RunnerOptions& options) {
+  return options.Workspace ? WithoutTrailingSeparators(FullPath(*options.Workspace))
+                           : WorkspaceFolderOf(ExecutablePath());
+}
+
+struct ReportChoice {
+  LanguageCode language = "EN";
+  bool details = true;
+};
+
+// The same start as the window's: built-in defaults, then whatever Settings.txt says; then the
+// options. When the options decide both, Settings.txt is not read at all, so a damaged one cannot
+// stop a run it has no say in. Throws the settings file's errors, naming the file and, for an
+// error in a line, the line.
+ReportChoice ChooseReport(const RunnerOptions& options, const std::string& workspace) {
+  ReportChoice choice;
+  if (!options.Language || !options.Details) {
+    const std::string path = MakeWorkspacePaths(workspace).SettingsFile;
+    int line = 0;
+    try {
+      LoadSettings(path, choice.language, choice.details, line);
+    } catch (const FileError&) {
+      throw;  // its message names the file already
+    } catch (const std::exception& error) {
+      throw std::runtime_error("Settings file \"" + path + "\", line " + std::to_string(line) +
+                               ": " + error.what());
+    }
+  }
+  if (options.Language) choice.language = *options.Language;
+  if (options.Details) choice.details = *options.Details;
+  return choice;
+}
+
+// What the command line asks of the run itself.
+RunOptions EngineOptionsOf(const RunnerOptions& options) {
+  RunOptions runOptions;
+  runOptions.DryRun = options.DryRun;
+  runOptions.Recursive = options.Recursive;
+  runOptions.Include = options.Include;
+  runOptions.Exclude = options.Exclude;
+  runOptions.KeepLineEndings = options.KeepLineEndings;
+  return runOptions;
+}
+
+// Which files of Input the command line has the run take, for the warnings before it.
+InputSelection InputSelectionOf(const RunnerOptions& options) {
+  return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
+}
+
+// Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
+// --diff prints the diff of every output file after the report: a patch, or on a terminal the
+// readable view. The warnings come before the run, the files written after it, also when it
+// fails; unless --quiet.
+void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
+  const std::string workspace = WorkspaceOf(options);
+  const ReportChoice choice = ChooseReport(options, workspace);
+  const LanguageCode& language = choice.language;  // named, not bound: lambdas below take it
+  const bool details = choice.details;
+  const WorkspacePaths paths = MakeWorkspacePaths(workspace);
+  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, InputSelectionOf(options)), language);
+
+  RunOptions runOptions = EngineOptionsOf(options);
+  runOptions.LookForRepeats = options.Explain;
+  DiffSpool diffs;  // one text per file, every line ended by LF
+  const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
+  // Report lines that precede a patch must not hand it lines of a file name's making.
+  PatchSafePane patchSafePane(pane);
+  ResultsPane& reportPane = options.Diff && view == DiffView::Patch
+                                ? static_cast<ResultsPane&>(patchSafePane)
+                                : pane;
+  std::unique_ptr<RunListener> report;
+  if (options.Explain) {
+    report = std::make_unique<ExplainingReport>(reportPane, language, details);
+  } else {
+    report = std::make_unique<RunReport>(reportPane, language, details);
+  }
+  // The progress line is for a person watching a terminal, never for a pipe or a file.
+  std::unique_ptr<ProgressListener> progress;
+  if (IsTerminal(stderr)) {
+    progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout),
+                                                  TakesEscapes(stderr));
+  }
+  WrittenFilesCounter written(progress ? *progress : *report);
+  StageTracker stage(written, paths.InputFolder);
+  if (options.Diff) {
+    runOptions.OutputWritten = [&diffs, view, &written, &stage](const std::string& name,
+                                                                 std::string_view input,
+                                                                 std::string_view output) {
+      // The output is in Output already (unless in a dry run, which says nothing of files
+      // written), also when the patch cannot be made.
+      written.CountCurrentFile();
+      const StageTracker::Scope making(stage, RunStage::MakingPatch);
+      // Patch tools take "/" between folders on every system.
+      std::string path = name;
+      std::replace(path.begin(), path.end(), kPathSeparator, '/');
+      AppendUnifiedFileDiff(diffs, path, input, output, view);
+    };
+  }
+  const auto reportWritten = [&] {
+    if (options.Quiet || options.DryRun || written.Count() == 0) return;
+    const BilingualText text = FilesWrittenText(written.Count(), paths.OutputFolder);
+    ReportError(PickBilingual(text, language).value_or(text.English));
+  };
+  StayedEntriesWarner warner(stage, [&options, &language](const Finding& warning) {
+    if (!options.Quiet) ReportError(WarningLine(warning, language));
+  });
+  try {
+    RunReplacement(workspace, warner, runOptions);
+    progress.reset();
+    if (options.Diff) {
+      pane.SetStyle(TextStyle::Plain);
+      WriteBytesAsTheyAre(stdout);
+    }
+    const StageTracker::Scope printing(stage, RunStage::PrintingPatch);
+    diffs.ForEachLine([&pane](std::string_view line) { pane.AddLine(std::string(line)); });
+    pane.Finish();
+  } catch (const std::bad_alloc&) {
+    progress.reset();
+    reportWritten();
+    throw std::runtime_error(stage.OutOfMemoryMessage());
+  } catch (const std::exception&) {
+    progress.reset();
+    reportWritten();
+    throw;
+  }
+  reportWritten();
+}
+
+// --json: runs as RunWorkspace does and prints the JSON document instead of the report, also
+// after a failure (which a fatal stop is too). Returns the exit status.
+int RunWorkspaceAsJson(const RunnerOptions& options) {
+  StdoutPane pane(stdout, false);
+  JsonReport report(options.DryRun, [&pane](std::string_view bytes) { pane.Write(bytes); });
+  auto fail = [&report, &pane](const std::string& message) {
+    report.Finish(message);
+    try {
+      pane.Finish();
+    } catch (const std::exception&) {
+      // Standard error gets the run's message all the same, and that is the one that matters.
+    }
+    ReportError(message);
+  };
+  SetFatalPresenter(fail);
+  struct PresenterReset {
+    ~PresenterReset() { SetFatalPresenter(ReportError); }
+  } presenterReset;
+  std::optional<StageTracker> stage;
+  try {
+    const std::string workspace = WorkspaceOf(options);
+    ChooseReport(options, workspace);  // a bad settings file fails this run like any other
+    if (!options.Quiet) {
+      report.SetWarnings(
+          WarningsBeforeRun(MakeWorkspacePaths(workspace), InputSelectionOf(options)));
+    }
+    stage.emplace(report, MakeWorkspacePaths(workspace).InputFolder);
+    StayedEntriesWarner warner(*stage, [&options, &report](const Finding& warning) {
+      if (!options.Quiet) report.AddWarning(warning);
+    });
+    RunReplacement(workspace, warner, EngineOptionsOf(options));
+    report.Finish();
+    pane.Finish();
+  } catch (const std::bad_alloc&) {
+    fail(stage ? stage->OutOfMemoryMessage() : "Out of memory while preparing the run");
+    return 1;
+  } catch (const std::exception& error) {
+    fail(error.what());
+    return 1;
+  }
+  return 0;
+}
+
+// The language of --check's findings: --lang, else Settings.txt's; English when the settings file
+// cannot be read (a run then stops on it, but a check need not) or names a language without texts.
+LanguageCode FindingsLanguage(const RunnerOptions& options, const std::string& workspace) {
+  if (options.Language) return *options.Language;
+  try {
+    return ChooseReport(options, workspace).language;
+  } catch (const std::exception&) {
+    return "EN";
+  }
+}
+
+// --check: prints the findings about both block list files and the rest of the workspace, or "No
+// findings", and returns the exit status.
+int CheckWorkspace(const RunnerOptions& options) {
+  const std::string workspace = WorkspaceOf(options);
+  const WorkspacePaths paths = MakeWorkspacePaths(workspace);
+  const FileBytes items = ReadWholeFile(paths.ItemsFile);
+  const FileBytes replacements = ReadWholeFile(paths.ReplacementFile);
+  const LanguageCode language = FindingsLanguage(options, workspace);
+  LineList findings;
+  for (const Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
+    findings.push_back(FormatFinding(finding, language));
+  }
+  WorkspaceCheckOptions checkOptions;
+  checkOptions.Selection = InputSelectionOf(options);
+  for (const Finding& finding : CheckWorkspaceFiles(paths, items, replacements, checkOptions)) {
+    findings.push_back(FormatFinding(finding, language));
+  }
+  StdoutPane pane(stdout, false, IsTerminal(stdout));
+  for (const std::string& finding : findings) pane.AddLine(finding);
+  if (findings.empty()) {
+    pane.AddLine(PickBilingual({"No findings", "Замечаний нет"}, language).value_or("No findings"));
+  }
+  pane.Finish();
+  return findings.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunnerMain(int argc, char** argv) {
+  // A file-size limit or a closed pipe then fails a write ("Stream write error") instead of
+  // ending the run half-way through Output.
+  IgnoreWriteSignals();
+  SetFatalPresenter(ReportError);
+  // A report can run to millions of lines: into a pipe or a file they go in large writes. A
+  // terminal keeps its line by line.
+  if (!IsTerminal(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} << 10);
+
+  RunnerOptions options;
+  try {
+    options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
+  } catch (const UsageError& error) {
+    const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
+    std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
+                 message.c_str(), kUsageLine);
+    return 2;
+  }
+  if (options.Help) return PrintText(kHelpText);
+  if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
+
+  if (options.Init) return LayOutWorkspace(WorkspaceOf(options));
+  if (options.Json) return RunWorkspaceAsJson(options);
+  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
+                  IsTerminal(stdout));
+  try {
+    if (options.Check) return CheckWorkspace(options);
+    RunWorkspace(options, pane);
+  } catch (const std::bad_alloc&) {
+    // A run past its start tells its own stage and file.
+    ReportError(options.Check ? "Out of memory while checking the workspace"
+                              : "Out of memory while preparing the run");
+    return 1;
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace korvane
