@@ -100,6 +100,8 @@ void RunReport::RunFinished(const RunTotals& totals) {
   }
 }
 
+void RunReport::AddReportLine(const BilingualText& line) { pane_.AddBilingual(line, language_); }
+
 void RunReport::AddSeparatorBlock() {
   pane_.AddBilingual(kEmptyLine, language_);
   pane_.AddBilingual(kSeparator, language_);

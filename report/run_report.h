@@ -33,8 +33,16 @@ class RunReport : public RunListener {
   // report's language; nothing for a language without texts.
   void AddHint(const BilingualText& hint);
 
- private:
+ protected:
+  // Whether the report's language has texts; in one without, the report shows no words.
+  bool HasTexts() const { return foundWord_.has_value(); }
+  // For lines a derived report adds after the totals: `line` in the report's language, plain or
+  // in the style last set.
+  void AddReportLine(const BilingualText& line);
+  // An empty line, "---" and an empty line.
   void AddSeparatorBlock();
+
+ private:
 
   ResultsPane& pane_;
   const LanguageCode language_;

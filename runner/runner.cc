@@ -21,7 +21,7 @@
 #include "engine/settings_file.h"
 #include "engine/workspace.h"
 #include "findings/block_check.h"
-#include "findings/explain.h"
+#include "findings/explaining_report.h"
 #include "findings/warnings.h"
 #include "findings/workspace_check.h"
 #include "patch/unified_diff.h"

@@ -1,4 +1,4 @@
-#include "findings/explain.h"
+#include "findings/miss_explainer.h"
 
 #include <random>
 #include <string>
