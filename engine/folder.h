@@ -44,6 +44,15 @@ EntryKind KindOfEntry(const std::string& path);
 // not open.
 EntryKind KindOfEntry(const Directory& folder, const std::string& name);
 
+// Makes the folder at `path`, one level, as a user's own folder is made (the umask decides its
+// bits). Returns false when anything stands at `path` already, and throws "Cannot create folder
+// "PATH". Reason" when the system refuses.
+bool MakeFolder(const std::string& path);
+
+// Makes the folder at `path` and every missing folder above it. What cannot be made is passed
+// over: it shows when something is made inside it.
+void MakeFolderAndParents(const std::string& path);
+
 // True when `path` is an existing regular file (links followed) that can be opened for reading
 // right now; reads and creates nothing.
 bool CanOpenFile(const std::string& path);

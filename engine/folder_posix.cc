@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "engine/folder.h"
 #include "engine/platform.h"
 
@@ -16,6 +18,12 @@ bool CanOpenFile(const std::string& path) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return regular;
+}
+
+bool MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno == EEXIST) return false;
+  throw std::runtime_error("Cannot create folder \"" + path + "\". " + SystemErrorText(errno));
 }
 
 namespace {

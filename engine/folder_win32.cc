@@ -1,6 +1,8 @@
 // Probing files with Win32 calls, on paths in the form the wide calls take them as they are.
 #include <windows.h>
 
+#include <stdexcept>
+
 #include "engine/folder.h"
 #include "engine/platform.h"
 #include "engine/system_path_win32.h"
@@ -15,6 +17,14 @@ bool CanOpenFile(const std::string& path) {
   const bool regular = ::GetFileType(file) == FILE_TYPE_DISK;
   ::CloseHandle(file);
   return regular;
+}
+
+bool MakeFolder(const std::string& path) {
+  if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) return false;
+  throw std::runtime_error("Cannot create folder \"" + DisplayPath(path) + "\". " +
+                           Win32ErrorText(error));
 }
 
 // Windows keeps pipes and devices out of folders, so an entry is a folder or a file; a reserved

@@ -1,11 +1,7 @@
 #include "runner/init_workspace.h"
 
-#include <filesystem>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
-#include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "engine/directory.h"
@@ -16,8 +12,6 @@
 
 namespace korvane {
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the example's comments say. No line may hold a marker word, or a run would take it for one.
 const char* const kHowBlocksWork[] = {
@@ -43,15 +37,6 @@ LineList ExampleFile(const char* const (&comments)[N], const char* id,
   file.insert(file.end(), lines.begin(), lines.end());
   file.push_back(std::string("UPDATE_END_") + id);
   return file;
-}
-
-// Makes the folder at `path` unless anything stands at its name: false then.
-bool MakeNewFolder(const std::string& path) {
-  std::error_code error;
-  if (fs::create_directory(path, error)) return true;
-  if (!error || error == std::errc::file_exists) return false;
-  throw std::runtime_error("Cannot create folder \"" + path + "\". " +
-                           TrimErrorText(error.message()));
 }
 
 // Writes `lines`, each ending in CR LF, into a new file `name` in `folder`, whole or not at all,
@@ -87,10 +72,14 @@ LineList ExampleReplacementFile() {
   return ExampleFile(kHowReplacementsWork, "1", {"the new line that takes their place"});
 }
 
-int LayOutWorkspace(const std::string& folder, std::FILE* out, std::FILE* err) {
+int LayOutWorkspace(const std::string& folder, const LanguageCode& language, std::FILE* out,
+                    std::FILE* err) {
   StdoutPane pane(out, false);
+  const auto say = [&](const std::string& english, const std::string& russian) {
+    pane.AddBilingual({english, russian}, language);
+  };
   const std::string sep(1, kPathSeparator);
-  pane.AddLine("Workspace " + folder + ":");
+  say("Workspace " + folder + ":", "Рабочая папка " + folder + ":");
   int status = 0;
   // Makes one part by `make`, which returns false when something is there already, and says
   // which. Each part is made in one step that fails on a name that is taken, so that nothing
@@ -98,19 +87,19 @@ int LayOutWorkspace(const std::string& folder, std::FILE* out, std::FILE* err) {
   auto lay = [&](const std::string& part, bool isFolder, const std::function<bool()>& make) {
     try {
       if (make()) {
-        pane.AddLine("  created  " + part + (isFolder ? sep : ""));
+        const std::string shown = part + (isFolder ? sep : "");
+        say("  created  " + shown, "  создано    " + shown);
       } else {
-        pane.AddLine("  kept     " + part + " (it is there already)");
+        say("  kept     " + part + " (it is there already)", "  оставлено  " + part + " (уже есть)");
       }
     } catch (const std::exception& failure) {
       std::fprintf(err, "%s\n", failure.what());
       status = 1;
     }
   };
-  std::error_code ignored;
-  fs::create_directories(folder, ignored);  // when it cannot be made, each part says why
+  MakeFolderAndParents(folder);
   for (const char* name : {"Input", "Output", "Replacement"}) {
-    lay(name, true, [&] { return MakeNewFolder(JoinPath(folder, name)); });
+    lay(name, true, [&] { return MakeFolder(JoinPath(folder, name)); });
   }
   const Directory replacement(JoinPath(folder, "Replacement"));
   for (const std::pair<const char*, LineList>& file :
@@ -121,17 +110,26 @@ int LayOutWorkspace(const std::string& folder, std::FILE* out, std::FILE* err) {
   }
 
   const std::string shown = ForShell(folder);
-  pane.AddLine("");
-  pane.AddLine("Next steps:");
-  pane.AddLine("  1. Put the files to change into " + JoinPath(folder, "Input") + ".");
-  pane.AddLine("  2. Write the blocks to find into Replacement" + sep +
-               "ItemsToBeReplaced.txt and their new lines,");
-  pane.AddLine("     under the same ids, into Replacement" + sep + "Replacement.txt.");
-  pane.AddLine("  3. Check the two files:  korvane-run --check " + shown);
-  pane.AddLine("  4. Preview the run:      korvane-run --dry-run --diff " + shown);
-  pane.AddLine("  5. Run:                  korvane-run " + shown);
-  pane.AddLine("     The changed files are written to " + JoinPath(folder, "Output") +
-               ", which every run empties first.");
+  const std::string input = JoinPath(folder, "Input");
+  const std::string output = JoinPath(folder, "Output");
+  const std::string items = "Replacement" + sep + "ItemsToBeReplaced.txt";
+  const std::string replacements = "Replacement" + sep + "Replacement.txt";
+  say("", "");
+  say("Next steps:", "Что дальше:");
+  say("  1. Put the files to change into " + input + ".",
+      "  1. Положите файлы, которые нужно изменить, в " + input + ".");
+  say("  2. Write the blocks to find into " + items + " and their new lines,",
+      "  2. Впишите искомые блоки в " + items + ", а их новые строки");
+  say("     under the same ids, into " + replacements + ".",
+      "     под теми же идентификаторами в " + replacements + ".");
+  say("  3. Check the two files:  korvane-run --check " + shown,
+      "  3. Проверьте оба файла:  korvane-run --check " + shown);
+  say("  4. Preview the run:      korvane-run --dry-run --diff " + shown,
+      "  4. Посмотрите замену:    korvane-run --dry-run --diff " + shown);
+  say("  5. Run:                  korvane-run " + shown,
+      "  5. Запустите:            korvane-run " + shown);
+  say("     The changed files are written to " + output + ", which every run empties first.",
+      "     Измененные файлы пишутся в " + output + ", которую каждый запуск сначала очищает.");
   try {
     pane.Finish();
   } catch (const std::exception& failure) {

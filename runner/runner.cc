@@ -302,7 +302,10 @@ int RunnerMain(int argc, char** argv) {
   if (options.Help) return PrintText(kHelpText);
   if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
 
-  if (options.Init) return LayOutWorkspace(WorkspaceOf(options));
+  if (options.Init) {
+    const std::string workspace = WorkspaceOf(options);
+    return LayOutWorkspace(workspace, FindingsLanguage(options, workspace));
+  }
   if (options.Json) return RunWorkspaceAsJson(options);
   StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
                   IsTerminal(stdout));

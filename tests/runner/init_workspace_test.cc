@@ -94,6 +94,8 @@ TEST(InitWorkspace, DefaultsToTheRunnersFolder) {
   EXPECT_EQ(LoadBlockList(temp.Path("Replacement/ItemsToBeReplaced.txt"), items), 1);
 }
 
+// The lines speak the language chosen, as every other report does, and the folders above a new
+// workspace are made as well.
 // A part that cannot be made fails the command, and the other parts are still laid.
 TEST(InitWorkspace, FailsWhenAPartCannotBeMade) {
   const test::TempFolder temp;
@@ -101,7 +103,7 @@ TEST(InitWorkspace, FailsWhenAPartCannotBeMade) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
-  EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 1);
+  EXPECT_EQ(LayOutWorkspace(temp.Folder(), "EN", out, err), 1);
   std::rewind(err);
   char message[512] = {};
   ASSERT_NE(std::fgets(message, sizeof message, err), nullptr);
@@ -119,6 +121,28 @@ std::string Contents(std::FILE* stream) {
   std::string text;
   for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
   return text;
+}
+
+TEST(InitWorkspace, SpeaksTheChosenLanguageAndMakesTheFoldersAbove) {
+  const test::TempFolder temp;
+  const fs::path dir = temp.Path("a/b/ws");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_TRUE(out && err);
+  EXPECT_EQ(LayOutWorkspace(dir.string(), "RU", out, err), 0);
+  const std::string said = Contents(out);
+  EXPECT_TRUE(said.starts_with("Рабочая папка " + dir.string() +
+                               ":\n  создано    Input/\n  создано    Output/\n"
+                               "  создано    Replacement/\n"
+                               "  создано    Replacement/ItemsToBeReplaced.txt\n"
+                               "  создано    Replacement/Replacement.txt\n\nЧто дальше:\n"))
+      << said;
+  EXPECT_EQ(said.find("Next steps"), std::string::npos) << said;
+  EXPECT_EQ(Contents(err), "");
+  BlockList items;
+  EXPECT_EQ(LoadBlockList((dir / "Replacement/ItemsToBeReplaced.txt").string(), items), 1);
+  std::fclose(out);
+  std::fclose(err);
 }
 
 // A file another program creates while --init works is kept, never replaced. The other program
@@ -145,7 +169,7 @@ TEST(InitWorkspace, KeepsAFileCreatedWhileItWorks) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 0);
+    EXPECT_EQ(LayOutWorkspace(temp.Folder(), "EN", out, err), 0);
     other.join();
     const bool kept = Contents(out).find("  kept     Replacement/ItemsToBeReplaced.txt (it is "
                                          "there already)\n") != std::string::npos;
@@ -170,7 +194,7 @@ TEST(InitWorkspace, KeepsAnyEntryAtAPartsName) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   ASSERT_TRUE(out && err);
-  EXPECT_EQ(LayOutWorkspace(temp.Folder(), out, err), 0);
+  EXPECT_EQ(LayOutWorkspace(temp.Folder(), "EN", out, err), 0);
   EXPECT_TRUE(Contents(out).starts_with("Workspace " + temp.Folder() +
                                         ":\n  created  Input/\n"
                                         "  kept     Output (it is there already)\n"
