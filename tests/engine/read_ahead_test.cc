@@ -25,6 +25,7 @@ class Files {
 
   ReadAhead::Prepare Prepare() {
     return [this](std::size_t index) {
+      const Preparing preparing(*this);
       {
         const std::lock_guard lock(mutex_);
         prepared_.push_back(index);
@@ -64,13 +65,37 @@ class Files {
     const std::lock_guard lock(mutex_);
     return overBudget_;
   }
+  // Preparations begun and not yet returned or thrown.
+  int Busy() {
+    const std::lock_guard lock(mutex_);
+    return busy_;
+  }
 
  private:
+  // Counts a preparation in Busy() for as long as it lasts.
+  class Preparing {
+   public:
+    explicit Preparing(Files& files) : files_(files) {
+      const std::lock_guard lock(files_.mutex_);
+      ++files_.busy_;
+    }
+    ~Preparing() {
+      const std::lock_guard lock(files_.mutex_);
+      --files_.busy_;
+    }
+    Preparing(const Preparing&) = delete;
+    Preparing& operator=(const Preparing&) = delete;
+
+   private:
+    Files& files_;
+  };
+
   std::vector<std::uint64_t> sizes_;
   std::uint64_t budget_;
   std::size_t failAt_;
   std::mutex mutex_;
   std::size_t takesBegun_ = 0;
+  int busy_ = 0;
   std::vector<std::size_t> prepared_;
   std::vector<std::string> overBudget_;
 };
@@ -126,13 +151,25 @@ TEST(ReadAhead, AFailingFileIsTheLastOnePreparedAndFailsInItsTurn) {
 }
 
 // A run that fails while writing leaves the reader wherever it is: waiting for room, or with
-// files prepared that are never taken.
+// files prepared that are never taken. Leaving it stops the reading thread and waits for it, so
+// no preparation is still running, or starts, once it is gone; what it prepared until then is the
+// files in order from the first.
 TEST(ReadAhead, CanBeLeftBeforeEveryFileIsTaken) {
   for (const std::uint64_t budget : {std::uint64_t{1}, std::uint64_t{1000}}) {
     for (std::size_t taken = 0; taken < 3; ++taken) {
+      SCOPED_TRACE("budget " + std::to_string(budget) + ", " + std::to_string(taken) + " taken");
       Files files(std::vector<std::uint64_t>(100, 10), budget);
-      ReadAhead ahead(100, files.Prepare(), files.SizeOf(), budget);
-      for (std::size_t i = 0; i < taken; ++i) files.Take(ahead);
+      {
+        ReadAhead ahead(100, files.Prepare(), files.SizeOf(), budget);
+        for (std::size_t i = 0; i < taken; ++i) {
+          EXPECT_EQ(files.Take(ahead), "file " + std::to_string(i));
+        }
+      }
+      EXPECT_EQ(files.Busy(), 0) << "a preparation outlived the reader";
+      const std::vector<std::size_t> prepared = files.Prepared();
+      EXPECT_GE(prepared.size(), taken);
+      for (std::size_t i = 0; i < prepared.size(); ++i) EXPECT_EQ(prepared[i], i);
+      EXPECT_EQ(files.OverBudget(), std::vector<std::string>{});
     }
   }
 }

@@ -26,6 +26,7 @@
 #include "tests/runner/sample_blocks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
+#include "tests/support/report_text.h"
 #include "tests/support/special_entries.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,24 +39,11 @@ using test::kInput;
 using test::kItems;
 using test::kOutput;
 using test::kReplacement;
+using test::TotalsText;
 const char* const kSettings = "lang=EN\r\ndetails=-1\r\n";
 const char* const kItemsPath = "Replacement/ItemsToBeReplaced.txt";
 const char* const kReplacementPath = "Replacement/Replacement.txt";
 
-const std::string kSeparatorBlock = "\n---\n\n";
-
-// The end of a short report (--details off): the totals between their separators.
-std::string EnglishTotals(long updated, long files, long found, long texts) {
-  return kSeparatorBlock + std::to_string(updated) + " of " + std::to_string(files) +
-         " files were updated\n" + std::to_string(found) + " of " + std::to_string(texts) +
-         " texts were found and replaced\n" + kSeparatorBlock;
-}
-
-std::string RussianTotals(long updated, long files, long found, long texts) {
-  return kSeparatorBlock + std::to_string(updated) + " из " + std::to_string(files) +
-         " файлов было обновлено\n" + std::to_string(found) + " из " + std::to_string(texts) +
-         " текстов было найдено и заменено\n" + kSeparatorBlock;
-}
 
 // The report lines of Input/a.txt as the number-th entry.
 std::string LinesOfA(std::size_t number) {
@@ -224,9 +212,9 @@ TEST_P(FaultCases, NothingOutsideOutputChanges) {
       << "outside Output";
 }
 
-const std::string kOneUpdated = EnglishTotals(1, 1, 1, 2);
-const std::string kOneOfTwoUpdated = EnglishTotals(1, 2, 1, 4);
-const std::string kTwoUpdated = EnglishTotals(2, 2, 2, 4);
+const std::string kOneUpdated = TotalsText({1, 1, 1, 2});
+const std::string kOneOfTwoUpdated = TotalsText({1, 2, 1, 4});
+const std::string kTwoUpdated = TotalsText({2, 2, 2, 4});
 
 constexpr int kSmallFiles = 100000;
 
@@ -330,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 i % 10 == 0 ? "x\nold one\n" : "x\nold three\n");
                         }
                       },
-                  .totals = EnglishTotals(kSmallFiles / 10 + 1, kSmallFiles + 1,
-                                          kSmallFiles / 10 + 1, 2 * (kSmallFiles + 1)),
+                  .totals = TotalsText({kSmallFiles / 10 + 1, kSmallFiles + 1,
+                                          kSmallFiles / 10 + 1, 2 * (kSmallFiles + 1)}),
                   .output = EveryTenthSmallFileUpdated(),
                   .inMemory = true}),
     test::CaseName());
@@ -407,12 +395,12 @@ INSTANTIATE_TEST_SUITE_P(
             [](const Workspace& w) { w.MakeFolder(kReplacementPath); }, "Is a directory"),
         FaultCase{.name = "ItemsEmpty",
                   .apply = [](const Workspace& w) { w.Put(kItemsPath, ""); },
-                  .totals = EnglishTotals(0, 1, 0, 2),
+                  .totals = TotalsText({0, 1, 0, 2}),
                   .output = kOutputEmptied},
         // Block 1 is found and replaced by nothing; no block of Replacement.txt makes no texts.
         FaultCase{.name = "ReplacementEmpty",
                   .apply = [](const Workspace& w) { w.Put(kReplacementPath, ""); },
-                  .totals = EnglishTotals(1, 1, 1, 0),
+                  .totals = TotalsText({1, 1, 1, 0}),
                   .output = OutputHolding({{"a.txt", File("keep\r\nend\r\n")}})},
         // Noise without NUL, so all of it is read as lines; it holds no marker.
         FaultCase{.name = "ItemsBinaryGarbage",
@@ -420,14 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const Workspace& w) {
                         w.Put(kItemsPath, Noise(1 << 20, std::string_view("\0", 1), 1));
                       },
-                  .totals = EnglishTotals(0, 1, 0, 2),
+                  .totals = TotalsText({0, 1, 0, 2}),
                   .output = kOutputEmptied},
         FaultCase{.name = "ReplacementBinaryGarbage",
                   .apply =
                       [](const Workspace& w) {
                         w.Put(kReplacementPath, Noise(1 << 20, std::string_view("\0", 1), 2));
                       },
-                  .totals = EnglishTotals(1, 1, 1, 0),
+                  .totals = TotalsText({1, 1, 1, 0}),
                   .output = OutputHolding({{"a.txt", File("keep\r\nend\r\n")}})},
         // Without its end the block runs to the end of the file, so it takes "end" too.
         FaultCase{.name = "ItemsBeginWithoutEnd",
@@ -435,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const Workspace& w) {
                         w.Put(kItemsPath, "UPDATE_BEGIN_1\r\nold one\r\nend\r\n");
                       },
-                  .totals = EnglishTotals(1, 1, 1, 2),
+                  .totals = TotalsText({1, 1, 1, 2}),
                   .output = OutputHolding({{"a.txt", File("keep\r\nnew one\r\n")}})},
         FaultCase{
             .name = "ReplacementBeginWithoutEnd",
@@ -444,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                   w.Put(kReplacementPath,
                         "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_BEGIN_2\r\nnew two\r\n");
                 },
-            .totals = EnglishTotals(1, 1, 1, 1),
+            .totals = TotalsText({1, 1, 1, 1}),
             .output = OutputHolding(
                 {{"a.txt", File("keep\r\nnew one\r\nUPDATE_BEGIN_2\r\nnew two\r\nend\r\n")}})},
         // About 11 MB: 200,000 blocks of one line each, every one tried on every file.
@@ -462,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                         w.Put(kReplacementPath,
                               kReplacement + ManyBlocks(3, kManyBlocks + 50000, false));
                       },
-                  .totals = EnglishTotals(1, 1, 1, 2 + kManyBlocks + 50000),
+                  .totals = TotalsText({1, 1, 1, 2 + kManyBlocks + 50000}),
                   .output = kOutputUpdated}),
     test::CaseName());
 
@@ -489,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.Put("Settings.txt",
                                           std::string(4096, '\0') + "\r\nlang=RU\r\n");
                                   },
-                              .totals = RussianTotals(1, 1, 1, 2),
+                              .totals = TotalsText({1, 1, 1, 2}, "RU"),
                               .output = kOutputUpdated},
                     // A NUL is part of the value: "RU" and a NUL is neither language, so the
                     // report speaks no language and only the numbered file lines remain.
@@ -506,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const Workspace& w) {
                                     w.Put("Settings.txt", NoiseLines(10 << 20, 3) + "lang=RU\r\n");
                                   },
-                              .totals = RussianTotals(1, 1, 1, 2),
+                              .totals = TotalsText({1, 1, 1, 2}, "RU"),
                               .output = kOutputUpdated},
                     FaultCase{.name = "Folder",
                               .apply = [](const Workspace& w) { w.MakeFolder("Settings.txt"); },
@@ -518,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.Put("Settings.txt", "lang=RU\r\ndetails=0\r\n");
                                     w.MakeReadOnly("Settings.txt");
                                   },
-                              .totals = RussianTotals(1, 1, 1, 2),
+                              .totals = TotalsText({1, 1, 1, 2}, "RU"),
                               .output = kOutputUpdated}),
     test::CaseName());
 

@@ -25,6 +25,7 @@
 #include "tests/runner/sample_blocks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
+#include "tests/support/report_text.h"
 #include "tests/support/special_entries.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,19 +37,18 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;  // path in the workspace -> bytes
 
 using test::kInput;
+using test::kSeparatorText;
+using test::TotalsText;
 using test::kItems;
 using test::kOutput;
 using test::kReplacement;
 
-const std::string kSeparatorBlock = "\n---\n\n";
 const std::string kEnglishFile = "1. a.txt\n    1 - found & replaced\n    2 - not\n";
-const std::string kEnglishTotals = kSeparatorBlock + "1 of 1 files were updated\n" +
-                                   "1 of 2 texts were found and replaced\n" + kSeparatorBlock;
-const std::string kEnglishSection = "Partially updated files:\n\n1. a.txt\n" + kSeparatorBlock;
+const std::string kEnglishTotals = TotalsText({1, 1, 1, 2});
+const std::string kEnglishSection = "Partially updated files:\n\n1. a.txt\n" + kSeparatorText;
 const std::string kEnglishReport = kEnglishFile + kEnglishTotals + kEnglishSection;
-const std::string kRussianShortReport = "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n" +
-                                        kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
-                                        "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock;
+const std::string kRussianShortReport =
+    "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n" + TotalsText({1, 1, 1, 2}, "RU");
 const std::string kBadUsageTail = std::string(kUsageLine) +
                                   "Try 'korvane-run --help' for more information.\n";
 
@@ -145,7 +145,7 @@ const std::string kStayed =
     "(read-only files are kept on purpose): ";
 // --explain's lines after the report, for kItems over one file that holds block 1 only.
 const std::string kEnglishSummary =
-    "block 1: found in 1 file\nblock 2: found in no file\n" + kSeparatorBlock;
+    "block 1: found in 1 file\nblock 2: found in no file\n" + kSeparatorText;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerCases,
@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, {"--quiet", "{ws}"}, 0, kEnglishReport, "", kUpdated},
         RunCase{"EmptyInput",
                 {{"Input/a.txt", std::nullopt}}, {"{ws}"}, 0,
-                kSeparatorBlock + "0 of 0 files were updated\n0 of 0 texts were found and replaced\n" +
-                    kSeparatorBlock,
+                TotalsText({0, 0, 0, 0}),
                 "warning: Input folder \"{ws}/Input\" is empty\n", {}},
         RunCase{"MissingItemsFile",
                 {{"Replacement/ItemsToBeReplaced.txt", std::nullopt}}, {"{ws}"}, 1, "",
@@ -225,9 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kUntouched},
         RunCase{"DiffOnlyOfWrittenFiles",
                 {{"Input/a.txt", "nothing to replace\n"}}, {"--diff", "--details=off", "{ws}"}, 0,
-                "1. a.txt\n    1 - not\n    2 - not\n" + kSeparatorBlock +
-                    "0 of 1 files were updated\n0 of 2 texts were found and replaced\n" +
-                    kSeparatorBlock,
+                "1. a.txt\n    1 - not\n    2 - not\n" + TotalsText({0, 1, 0, 2}),
                 "", {}},
         RunCase{"CheckWithoutFindings",
                 {}, {"--check", "{ws}"}, 0, "No findings\n", "", kUntouched},
@@ -294,17 +291,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "1. a.txt\n    1 - not\n        would match at line 1 if the UTF-8 byte-order mark "
                 "that starts the file were ignored\n    2 - found & replaced\n" +
                     kEnglishTotals + kEnglishSection +
-                    "block 1: found in no file\nblock 2: found in 1 file\n" + kSeparatorBlock,
+                    "block 1: found in no file\nblock 2: found in 1 file\n" + kSeparatorText,
                 kWritten, {{"a.txt", "\xEF\xBB\xBFold one\r\nnew two\r\n"}}},
         RunCase{"ExplainInRussian",
                 {{"Input/a.txt", kInputWithCase}, {"Settings.txt", kRussianOff}}, {"--explain", "{ws}"},
                 0,
                 "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n"
                 "        нашелся бы в строке 3, если не учитывать регистр букв\n" +
-                    kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
-                    "1 из 2 текстов было найдено и заменено\n" + kSeparatorBlock +
+                    TotalsText({1, 1, 1, 2}, "RU") +
                     "блок 1: найден в 1 файле\nблок 2: не найден ни в одном файле\n" +
-                    kSeparatorBlock,
+                    kSeparatorText,
                 kWrittenInRussian, {{"a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         RunCase{"ExplainWithoutTextsInTheLanguage",
                 {{"Input/a.txt", kInputWithCase}, {"Settings.txt", "lang=de\r\n"}},
@@ -319,10 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "1. a.txt\n    1 - not\n        line 1 of the block matches at line 2; the file "
                 "ends before block line 2\n    2 - not\n        the first line of the block "
                 "occurs nowhere in the file\n" +
-                    kSeparatorBlock +
-                    "0 of 1 files were updated\n0 of 2 texts were found and replaced\n" +
-                    kSeparatorBlock + "block 1: found in no file\nblock 2: found in no file\n" +
-                    kSeparatorBlock,
+                    TotalsText({0, 1, 0, 2}) + "block 1: found in no file\nblock 2: found in no file\n" +
+                    kSeparatorText,
                 "", {}},
         // Block 1 twice in a.txt: the note under its line says where the copy left alone is.
         RunCase{"ExplainNotesAnotherOccurrence",
@@ -338,9 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--explain", "--lang", "RU", "--details", "off", "{ws}"}, 0,
                 "1. a.txt\n    1 - найдено и заменено\n        встречается снова в строке 2; "
                 "заменяется только первое вхождение\n    2 - найдено и заменено\n" +
-                    kSeparatorBlock + "1 из 1 файлов было обновлено\n" +
-                    "2 из 2 текстов было найдено и заменено\n" + kSeparatorBlock +
-                    "блок 1: найден в 1 файле\nблок 2: найден в 1 файле\n" + kSeparatorBlock,
+                    TotalsText({1, 1, 2, 2}, "RU") +
+                    "блок 1: найден в 1 файле\nблок 2: найден в 1 файле\n" + kSeparatorText,
                 kWrittenInRussian, {{"a.txt", "new one\r\nold one\r\nnew two\r\n"}}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
         RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
@@ -733,7 +726,7 @@ TEST_F(RunnerTest, ExplainSumsUpEveryBlock) {
   const ProcessResult result = Run({"--explain", "--details", "off", "{ws}"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.out.ends_with("block 1: found in 3 files\nblock 2: found in no file\n"
-                                   "block 3: found in 1 file\n" + kSeparatorBlock))
+                                   "block 3: found in 1 file\n" + kSeparatorText))
       << result.out;
   EXPECT_NE(result.out.find(". b.txt\n    1 - found & replaced\n        occurs again at line 3; "
                             "only the first occurrence is replaced\n    2 - not\n"),
@@ -741,7 +734,7 @@ TEST_F(RunnerTest, ExplainSumsUpEveryBlock) {
       << result.out;
   const ProcessResult russian = Run({"--explain", "--lang", "RU", "--details", "off", "{ws}"});
   EXPECT_TRUE(russian.out.ends_with("блок 1: найден в 3 файлах\nблок 2: не найден ни в одном "
-                                    "файле\nблок 3: найден в 1 файле\n" + kSeparatorBlock))
+                                    "файле\nблок 3: найден в 1 файле\n" + kSeparatorText))
       << russian.out;
 }
 
@@ -756,11 +749,10 @@ TEST_F(RunnerTest, NumbersFilesInListingOrder) {
   const std::string bLines = b + ". b.txt\n    1 - not\n    2 - not\n";
   const ProcessResult result = Run({"{ws}"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, (a == "1" ? aLines + bLines : bLines + aLines) + kSeparatorBlock +
-                            "1 of 2 files were updated\n2 of 4 texts were found and replaced\n" +
-                            kSeparatorBlock + "Fully updated files:\n\n" + a + ". a.txt\n" +
-                            kSeparatorBlock + "No updated files:\n\n" + b + ". b.txt\n" +
-                            kSeparatorBlock);
+  EXPECT_EQ(result.out, (a == "1" ? aLines + bLines : bLines + aLines) +
+                            TotalsText({1, 2, 2, 4}) + "Fully updated files:\n\n" + a + ". a.txt\n" +
+                            kSeparatorText + "No updated files:\n\n" + b + ". b.txt\n" +
+                            kSeparatorText);
   EXPECT_EQ(result.err, Expand(kWritten, workspace_.Folder()));
   EXPECT_EQ(OutputFiles(), (Files{{"a.txt", "new two\r\nnew one\r\n"}}));
 }
@@ -846,11 +838,11 @@ TEST_F(RunnerTest, BoldLinesOnATerminal) {
   setup.unsetEnv = {"NO_COLOR"};
   const ProcessResult result = Run({"{ws}"}, setup);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kEnglishFile + kSeparatorBlock +
+  EXPECT_EQ(result.out, kEnglishFile + kSeparatorText +
                             "\x1b[1m1 of 1 files were updated\x1b[0m\n"
                             "\x1b[1m1 of 2 texts were found and replaced\x1b[0m\n" +
-                            kSeparatorBlock + "\x1b[1mPartially updated files:\x1b[0m\n\n1. a.txt\n" +
-                            kSeparatorBlock);
+                            kSeparatorText + "\x1b[1mPartially updated files:\x1b[0m\n\n1. a.txt\n" +
+                            kSeparatorText);
 
   setup.setEnv = {{"NO_COLOR", "1"}};
   EXPECT_EQ(Run({"{ws}"}, setup).out, kEnglishReport);

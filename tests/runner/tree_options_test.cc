@@ -20,6 +20,7 @@
 #include "tests/runner/process.h"
 #include "tests/runner/sample_blocks.h"
 #include "tests/support/files.h"
+#include "tests/support/report_text.h"
 #include "tests/support/special_entries.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,8 +36,7 @@ using test::kItems;
 using test::kOutput;
 using test::kReplacement;
 
-const std::string kTotals =
-    "\n---\n\n1 of 1 files were updated\n1 of 2 texts were found and replaced\n\n---\n\n";
+const std::string kTotals = test::TotalsText({1, 1, 1, 2});
 
 class TreeOptionsTest : public testing::Test {
  protected:
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--include", "*.txt", "--details", "on"},
                  0,
                  "1. a.txt\n" + kFileLines + kTotals + "Partially updated files:\n\n1. a.txt\n" +
-                     "\n---\n\n",
+                     test::kSeparatorText,
                  kStaleWarning + kWritten,
                  With(kStaleTree, {{"a.txt", kOutput}})},
         TreeCase{"PathPatternInATree",
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "1. s/a.txt\n    1 - found & replaced\n    2 - not\n"
                  "        would match at line 3 if letter case were ignored\n" + kTotals +
-                     "block 1: found in 1 file\nblock 2: found in no file\n\n---\n\n",
+                     "block 1: found in 1 file\nblock 2: found in no file\n" + test::kSeparatorText,
                  kWritten,
                  {{"s/", ""}, {"s/a.txt", "keep\r\nnew one\r\nOLD TWO\r\n"}}},
         // A dry run reports the tree and touches nothing of Output.
@@ -177,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a.md", kInput}, {"sub/b.txt", kInput}},
                  {"--include", "*.txt", "--details", "off"},
                  0,
-                 "\n---\n\n0 of 0 files were updated\n0 of 0 texts were found and replaced\n"
-                 "\n---\n\n",
+                 test::TotalsText({0, 0, 0, 0}),
                  "warning: Input folder \"{ws}/Input\" holds no file that the run takes (see "
                  "--recursive, --include and --exclude)\n" +
                      kStaleWarning,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_view.h"
+#include "tests/support/report_text.h"
 #include "tests/support/temp_folder.h"
 #include "window/captions.h"
 
@@ -164,10 +165,11 @@ TEST_F(WindowBehaviourTest, RunWritesTheReportThenFocusesThePaneAndRun) {
   behaviour_->RunClicked();
 
   EXPECT_TRUE(view_.Errors.empty());
-  const std::vector<std::string> report{
-      "P|1. one.txt", "P|    1 - found & replaced", "P|    2 - not", "P|", "P|---", "P|",
-      "B|1 of 1 files were updated", "B|1 of 2 texts were found and replaced", "P|", "P|---",
-      "P|", "B|Partially updated files:", "P|", "P|1. one.txt", "P|", "P|---", "P|"};
+  std::vector<std::string> report{"P|1. one.txt", "P|    1 - found & replaced", "P|    2 - not"};
+  const std::vector<std::string> totals = test::TotalsTranscript({1, 1, 1, 2});
+  report.insert(report.end(), totals.begin(), totals.end());
+  report.insert(report.end(), {"B|Partially updated files:", "P|", "P|1. one.txt", "P|", "P|---",
+                               "P|"});
   EXPECT_EQ(view_.PaneLines.Lines(), report);
   EXPECT_EQ(Read("Output/one.txt"), "alpha\r\nnew line\r\nomega\r\n");
   EXPECT_EQ(Read("Output/stale.txt"), std::nullopt);
