@@ -7,8 +7,8 @@ namespace {
 
 constexpr ModeSet kEveryMode =
     ModesOf({Mode::Run, Mode::Json, Mode::Check, Mode::Init, Mode::Version, Mode::Help});
-// The options that choose the files a run takes and what it writes: a check looks at the same
-// files, and --keep-line-endings, which only changes what is written, is let through with them.
+// A check takes what chooses the files a run would take and the language of its findings; it also
+// lets through --details and --keep-line-endings, which it has no use for.
 constexpr ModeSet kRunJsonCheck = ModesOf({Mode::Run, Mode::Json, Mode::Check});
 constexpr ModeSet kRunJson = ModesOf({Mode::Run, Mode::Json});
 constexpr ModeSet kRunOnly = ModesOf({Mode::Run});
@@ -88,7 +88,7 @@ constexpr OptionRow kRows[] = {
     {"--version", "", Mode::Version, kEveryMode, "show the version and exit"},
 };
 
-// --init first would report "--init --check --diff" as --init's; it is the one --check spells out.
+// In the order they are checked: "--init --check --diff" is told as --check's error.
 constexpr ModeRule kRules[] = {
     {Mode::Check, ""},
     {Mode::Init, "DIR"},

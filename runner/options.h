@@ -10,9 +10,9 @@
 
 namespace korvane {
 
-// What korvane-run does, chosen by an option; a run when none is given. In rising precedence:
-// --help and --version may come with any option and the later one here wins; the others exclude
-// each other.
+// What korvane-run does, chosen by an option; a run when none is given. In rising precedence: of
+// two modes given, the later one here is done. --help and --version may come with any option; the
+// others exclude each other.
 enum class Mode {
   Run,
   Json,     // --json: one JSON document instead of the report

@@ -1,5 +1,7 @@
 #include "runner/usage_texts.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <variant>
 
