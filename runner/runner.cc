@@ -35,6 +35,7 @@
 #include "runner/stdout_pane.h"
 #include "runner/terminal.h"
 #include "runner/terminal_text.h"
+#include "runner/usage_texts.h"
 #include "runner/written_files.h"
 
 namespace korvane {
@@ -279,6 +280,21 @@ int CheckWorkspace(const RunnerOptions& options) {
   return findings.empty() ? 0 : 1;
 }
 
+// Returns what `work` returns; when it throws, the error's message goes to standard error, or
+// `outOfMemory` when memory ran out, and the status is 1.
+template <typename Work>
+int WithErrorsReported(const Work& work, const char* outOfMemory) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    ReportError(outOfMemory);
+    return 1;
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int RunnerMain(int argc, char** argv) {
@@ -296,32 +312,35 @@ int RunnerMain(int argc, char** argv) {
   } catch (const UsageError& error) {
     const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
     std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
-                 message.c_str(), kUsageLine);
+                 message.c_str(), UsageLine().c_str());
     return 2;
   }
-  if (options.Help) return PrintText(kHelpText);
-  if (options.Version) return PrintText("korvane-run " KORVANE_VERSION "\n");
-
-  if (options.Init) {
-    const std::string workspace = WorkspaceOf(options);
-    return LayOutWorkspace(workspace, FindingsLanguage(options, workspace));
+  switch (options.Mode) {
+    case Mode::Help:
+      return PrintText(HelpText());
+    case Mode::Version:
+      return PrintText("korvane-run " KORVANE_VERSION "\n");
+    case Mode::Init: {
+      const std::string workspace = WorkspaceOf(options);
+      return LayOutWorkspace(workspace, FindingsLanguage(options, workspace));
+    }
+    case Mode::Json:
+      return RunWorkspaceAsJson(options);
+    case Mode::Check:
+      return WithErrorsReported([&options] { return CheckWorkspace(options); },
+                                "Out of memory while checking the workspace");
+    case Mode::Run:
+      break;
   }
-  if (options.Json) return RunWorkspaceAsJson(options);
-  StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
-                  IsTerminal(stdout));
-  try {
-    if (options.Check) return CheckWorkspace(options);
-    RunWorkspace(options, pane);
-  } catch (const std::bad_alloc&) {
-    // A run past its start tells its own stage and file.
-    ReportError(options.Check ? "Out of memory while checking the workspace"
-                              : "Out of memory while preparing the run");
-    return 1;
-  } catch (const std::exception& error) {
-    ReportError(error.what());
-    return 1;
-  }
-  return 0;
+  // A run past its start tells its own stage and file when memory runs out.
+  return WithErrorsReported(
+      [&options] {
+        StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
+                        IsTerminal(stdout));
+        RunWorkspace(options, pane);
+        return 0;
+      },
+      "Out of memory while preparing the run");
 }
 
 }  // namespace korvane

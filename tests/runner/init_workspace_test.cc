@@ -96,6 +96,20 @@ TEST(InitWorkspace, DefaultsToTheRunnersFolder) {
 
 // The lines speak the language chosen, as every other report does, and the folders above a new
 // workspace are made as well.
+// The runner passes on the language as for a report: --lang, else the workspace's Settings.txt.
+TEST(InitWorkspace, TakesTheReportsLanguage) {
+  ASSERT_FALSE(RunnerPath().empty()) << "KORVANE_BIN_DIR is not set";
+  const test::TempFolder temp;
+  const ProcessResult chosen =
+      RunProcess(RunnerPath(), {"--init", "--lang", "ru", temp.Path("chosen")});
+  EXPECT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_TRUE(chosen.out.starts_with("Рабочая папка ")) << chosen.out;
+  test::WriteBytes(temp.Path("set/Settings.txt"), "lang=RU\r\n");
+  const ProcessResult set = RunProcess(RunnerPath(), {"--init", temp.Path("set")});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_TRUE(set.out.starts_with("Рабочая папка ")) << set.out;
+}
+
 // A part that cannot be made fails the command, and the other parts are still laid.
 TEST(InitWorkspace, FailsWhenAPartCannotBeMade) {
   const test::TempFolder temp;

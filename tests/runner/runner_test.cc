@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "runner/options.h"
+#include "runner/usage_texts.h"
 #include "runner/terminal_text.h"
 #include "tests/runner/process.h"
 #include "tests/runner/sample_blocks.h"
@@ -49,7 +49,7 @@ const std::string kEnglishSection = "Partially updated files:\n\n1. a.txt\n" + k
 const std::string kEnglishReport = kEnglishFile + kEnglishTotals + kEnglishSection;
 const std::string kRussianShortReport =
     "1. a.txt\n    1 - найдено и заменено\n    2 - нет\n" + TotalsText({1, 1, 1, 2}, "RU");
-const std::string kBadUsageTail = std::string(kUsageLine) +
+const std::string kBadUsageTail = UsageLine() +
                                   "Try 'korvane-run --help' for more information.\n";
 
 // A temporary workspace: both block lists, Input/a.txt and a stale file in Output.
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "блок 1: найден в 1 файле\nблок 2: найден в 1 файле\n" + kSeparatorText,
                 kWrittenInRussian, {{"a.txt", "new one\r\nold one\r\nnew two\r\n"}}},
         RunCase{"Version", {}, {"--version"}, 0, "korvane-run " KORVANE_VERSION "\n", "", kUntouched},
-        RunCase{"Help", {}, {"--help", "{ws}"}, 0, kHelpText, "", kUntouched}),
+        RunCase{"Help", {}, {"--help", "{ws}"}, 0, HelpText(), "", kUntouched}),
     test::CaseName());
 
 // --json cases compare the parsed document with the parsed `out`, so the layout of the text does
