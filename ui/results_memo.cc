@@ -1,10 +1,5 @@
 #include "ui/results_memo.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <optional>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +11,10 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 #include "report/report_names.h"
 #include "ui/appearance.h"
@@ -49,15 +48,6 @@ QTextOption LineOption() {
   option.setWrapMode(QTextOption::NoWrap);
   option.setTabStopDistance(kTabStop);
   return option;
-}
-
-// What a double click takes together with the character under the mouse.
-enum class CharClass { Word, Space, Other };
-
-CharClass ClassOf(QChar c) {
-  if (c.isLetterOrNumber() || c.isMark() || c == u'_') return CharClass::Word;
-  if (c.isSpace()) return CharClass::Space;
-  return CharClass::Other;
 }
 
 }  // namespace
@@ -255,8 +245,8 @@ const std::vector<qreal>& ResultsMemo::StretchStarts(qsizetype line) const {
   const QStringView text = LineView(line);
   starts.push_back(0);
   for (qsizetype from = kStretch; from <= text.size(); from += kStretch) {
-    starts.push_back(widths_->Of(text.sliced(from - kStretch, kStretch), IsBold(line),
-                                 starts.back()));
+    starts.push_back(
+        widths_->Of(text.sliced(from - kStretch, kStretch), IsBold(line), starts.back()));
   }
   return starts;
 }
@@ -303,11 +293,11 @@ void ResultsMemo::UpdateScrollBars() {
   const qreal content = std::ceil(widest_) + 2 * kMargin + 1;
   horizontalUnit_ = std::max<qreal>(1, std::ceil(content / kMostScrollUnits));
   QScrollBar* horizontal = horizontalScrollBar();
-  horizontal->setRange(0, static_cast<int>(std::ceil(std::max<qreal>(0, content - width) /
-                                                     horizontalUnit_)));
+  horizontal->setRange(
+      0, static_cast<int>(std::ceil(std::max<qreal>(0, content - width) / horizontalUnit_)));
   horizontal->setPageStep(std::max(1, static_cast<int>(width / horizontalUnit_)));
-  horizontal->setSingleStep(std::max(
-      1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
+  horizontal->setSingleStep(
+      std::max(1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
 }
 
 void ResultsMemo::NoteExactWidth(qsizetype line, const ShownLine& shown) {
@@ -378,20 +368,12 @@ std::ptrdiff_t ResultsMemo::PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t c
 }
 
 void ResultsMemo::SelectWordAt(QPointF point) {
+  // The character under the mouse, not the boundary nearest to it: a click on the right half of a
+  // word's last letter takes that word.
   const TextPosition hit = PositionAt(point);
-  const QStringView text = LineView(hit.Line);
   const qreal x = point.x() - kMargin + HorizontalOffset();
-  const qsizetype under = ColumnAtX(hit.Line, x, QTextLine::CursorOnCharacter);
-  if (under >= text.size()) {
-    SetSelection(hit, hit);
-    return;
-  }
-  const CharClass kind = ClassOf(text[under]);
-  qsizetype start = under;
-  qsizetype end = under + 1;
-  while (start > 0 && ClassOf(text[start - 1]) == kind) --start;
-  while (end < text.size() && ClassOf(text[end]) == kind) ++end;
-  SetSelection({hit.Line, start}, {hit.Line, end});
+  model_.SelectWordAt({hit.Line, ColumnAtX(hit.Line, x, QTextLine::CursorOnCharacter)});
+  AfterSelectionChange();
 }
 
 void ResultsMemo::DragTo(QPointF point) {
@@ -423,18 +405,23 @@ std::optional<ResultsMemo::KeyMotion> ResultsMemo::MotionOf(const QKeyEvent& eve
   };
   static constexpr std::array<Binding, 12> kBindings{{
       {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMotion::NextChar},
-      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CaretMotion::PreviousChar},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+       CaretMotion::PreviousChar},
       {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, CaretMotion::NextWord},
-      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, CaretMotion::PreviousWord},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+       CaretMotion::PreviousWord},
       {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMotion::NextLine},
-      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CaretMotion::PreviousLine},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+       CaretMotion::PreviousLine},
       {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMotion::NextPage},
-      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CaretMotion::PreviousPage},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
+       CaretMotion::PreviousPage},
       {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMotion::StartOfLine},
       {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMotion::EndOfLine},
       {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
        CaretMotion::StartOfText},
-      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CaretMotion::EndOfText},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+       CaretMotion::EndOfText},
   }};
   for (const Binding& binding : kBindings) {
     if (event.matches(binding.Move)) return KeyMotion{binding.Does, false};

@@ -40,12 +40,11 @@ void PaneControl::Register(HINSTANCE instance) {
 PaneControl::PaneControl(HWND parent, int id, UINT dpi) {
   for (auto& table : advances_) table.assign(0x10000, -1.0f);
   measure_ = CreateCompatibleDC(nullptr);
-  window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                                WS_CLIPSIBLINGS,
-                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                            this);
+  window_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, kClassName, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
   SetDpi(dpi);
 }
 
@@ -70,8 +69,9 @@ void PaneControl::SetDpi(UINT dpi) {
   GetTextMetricsW(measure_, &boldMetrics);
   SelectObject(measure_, plain_);
   GetTextMetricsW(measure_, &plainMetrics);
-  lineHeight_ = std::max({1, static_cast<int>(plainMetrics.tmHeight + plainMetrics.tmExternalLeading),
-                          static_cast<int>(boldMetrics.tmHeight + boldMetrics.tmExternalLeading)});
+  lineHeight_ =
+      std::max({1, static_cast<int>(plainMetrics.tmHeight + plainMetrics.tmExternalLeading),
+                static_cast<int>(boldMetrics.tmHeight + boldMetrics.tmExternalLeading)});
   ascent_ = std::max(plainMetrics.tmAscent, boldMetrics.tmAscent);
   charWidth_ = std::max(1, static_cast<int>(plainMetrics.tmAveCharWidth));
   margin_ = Scaled(kDesignMargin, dpi);
@@ -116,8 +116,8 @@ void PaneControl::Flush() {
   if (!linesAdded_) return;
   linesAdded_ = false;
   for (; measuredLines_ < model_.LineCount(); ++measuredLines_) {
-    widest_ = std::max(widest_, EstimatedWidth(model_.Line(measuredLines_),
-                                               model_.IsBold(measuredLines_)));
+    widest_ = std::max(widest_,
+                       EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
   }
   UpdateScrollBars();
   EnsureCaretVisible();
@@ -159,6 +159,10 @@ double PaneControl::XOf(TextPosition position) const {
 }
 
 std::ptrdiff_t PaneControl::ColumnAt(std::ptrdiff_t line, double x) const {
+  return ColumnAtX(line, x, false);
+}
+
+std::ptrdiff_t PaneControl::ColumnAtX(std::ptrdiff_t line, double x, bool onCharacter) const {
   const std::u16string_view text = model_.Line(line);
   if (text.empty() || x <= 0) return 0;
   SelectObject(measure_, FontOf(line));
@@ -166,11 +170,11 @@ std::ptrdiff_t PaneControl::ColumnAt(std::ptrdiff_t line, double x) const {
   SIZE size{};
   GetTextExtentExPointW(measure_, Wide(text), static_cast<int>(text.size()), 0, nullptr,
                         ends.data(), &size);
-  // The boundary nearest to x: past a character once x is beyond its middle, never inside a
-  // surrogate pair.
+  // The boundary nearest to x: past a character once x is beyond its middle; or the character
+  // that x falls on. Never inside a surrogate pair.
   int before = 0;
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    if (x < (before + ends[i]) / 2.0) {
+    if (onCharacter ? x < ends[i] : x < (before + ends[i]) / 2.0) {
       const bool insidePair = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF;
       return static_cast<std::ptrdiff_t>(insidePair ? i - 1 : i);
     }
@@ -200,10 +204,10 @@ int PaneControl::FullyVisibleLines() const {
   return std::max(1, static_cast<int>((area.bottom - margin_) / lineHeight_));
 }
 
-TextPosition PaneControl::PositionAt(int x, int y) const {
+TextPosition PaneControl::PositionAt(int x, int y, bool onCharacter) const {
   const int row = static_cast<int>(std::floor(static_cast<double>(y - margin_) / lineHeight_));
   const std::ptrdiff_t line = std::clamp<std::ptrdiff_t>(firstLine_ + row, 0, model_.LineCount());
-  return {line, ColumnAt(line, x - margin_ + left_)};
+  return {line, ColumnAtX(line, x - margin_ + left_, onCharacter)};
 }
 
 void PaneControl::UpdateScrollBars() {
@@ -211,9 +215,9 @@ void PaneControl::UpdateScrollBars() {
   // One more line than appended: the empty one after the last break.
   const std::ptrdiff_t lines = model_.LineCount() + 1;
   firstLine_ = std::clamp<std::ptrdiff_t>(firstLine_, 0, std::max<std::ptrdiff_t>(0, lines - page));
-  SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL, 0,
-                      static_cast<int>(lines - 1), static_cast<UINT>(page),
-                      static_cast<int>(firstLine_), 0};
+  SCROLLINFO vertical{
+      sizeof vertical,         SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(lines - 1),
+      static_cast<UINT>(page), static_cast<int>(firstLine_),  0};
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
 
   const RECT area = TextArea();
@@ -221,8 +225,13 @@ void PaneControl::UpdateScrollBars() {
   const int content = static_cast<int>(std::ceil(widest_)) + 2 * margin_ + 1;
   const int width = std::max(1, static_cast<int>(area.right));
   left_ = std::clamp(left_, 0, std::max(0, content - width));
-  SCROLLINFO horizontal{sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL, 0, content - 1,
-                        static_cast<UINT>(width), left_, 0};
+  SCROLLINFO horizontal{sizeof horizontal,
+                        SIF_ALL | SIF_DISABLENOSCROLL,
+                        0,
+                        content - 1,
+                        static_cast<UINT>(width),
+                        left_,
+                        0};
   SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
 }
 
@@ -365,15 +374,32 @@ void PaneControl::OnKey(WPARAM key) {
   }
   CaretKey caretKey;
   switch (key) {
-    case VK_LEFT: caretKey = CaretKey::Left; break;
-    case VK_RIGHT: caretKey = CaretKey::Right; break;
-    case VK_UP: caretKey = CaretKey::Up; break;
-    case VK_DOWN: caretKey = CaretKey::Down; break;
-    case VK_PRIOR: caretKey = CaretKey::PageUp; break;
-    case VK_NEXT: caretKey = CaretKey::PageDown; break;
-    case VK_HOME: caretKey = CaretKey::Home; break;
-    case VK_END: caretKey = CaretKey::End; break;
-    default: return;
+    case VK_LEFT:
+      caretKey = CaretKey::Left;
+      break;
+    case VK_RIGHT:
+      caretKey = CaretKey::Right;
+      break;
+    case VK_UP:
+      caretKey = CaretKey::Up;
+      break;
+    case VK_DOWN:
+      caretKey = CaretKey::Down;
+      break;
+    case VK_PRIOR:
+      caretKey = CaretKey::PageUp;
+      break;
+    case VK_NEXT:
+      caretKey = CaretKey::PageDown;
+      break;
+    case VK_HOME:
+      caretKey = CaretKey::Home;
+      break;
+    case VK_END:
+      caretKey = CaretKey::End;
+      break;
+    default:
+      return;
   }
   Flush();
   const std::ptrdiff_t pageTurn = model_.MoveCaret(MotionOfKey(caretKey, control), shift, *this);
@@ -389,15 +415,30 @@ void PaneControl::OnScroll(int bar, WORD request) {
   const int page = static_cast<int>(info.nPage);
   long long position = vertical ? firstLine_ : left_;
   switch (request) {
-    case SB_LINEUP: position -= step; break;
-    case SB_LINEDOWN: position += step; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+      position -= step;
+      break;
+    case SB_LINEDOWN:
+      position += step;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      return;
   }
   if (vertical) {
     ScrollTo(static_cast<std::ptrdiff_t>(position), left_);
@@ -453,14 +494,16 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // window's default button. It changes nothing, the pane being read-only.
       LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-      if (keyMessage != nullptr && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN)
+      if (keyMessage != nullptr && keyMessage->message == WM_KEYDOWN &&
+          keyMessage->wParam == VK_RETURN)
         code |= DLGC_WANTMESSAGE;
       return code;
     }
     case WM_KEYDOWN:
       OnKey(wParam);
       return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+      return 0;
     case WM_SETFOCUS:
       CreateCaret(window_, nullptr, std::max(1, Scaled(1, dpi_)), lineHeight_);
       PlaceCaret();
@@ -493,7 +536,9 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDBLCLK:
       Flush();
-      model_.SelectWordAt(PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      // The character under the mouse, not the boundary nearest to it: a click on the right half
+      // of a word's last letter takes that word.
+      model_.SelectWordAt(PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true));
       AfterSelectionChange();
       return 0;
     case WM_CONTEXTMENU:
@@ -503,25 +548,31 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      ScrollTo(firstLine_ - static_cast<std::ptrdiff_t>(notches) * static_cast<std::ptrdiff_t>(lines),
-               left_);
+      ScrollTo(
+          firstLine_ - static_cast<std::ptrdiff_t>(notches) * static_cast<std::ptrdiff_t>(lines),
+          left_);
       return 0;
     }
-    case WM_VSCROLL: OnScroll(SB_VERT, LOWORD(wParam)); return 0;
-    case WM_HSCROLL: OnScroll(SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wParam));
+      return 0;
     case WM_SIZE:
       UpdateScrollBars();
       PlaceCaret();
       return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC screen = BeginPaint(window_, &paint);
       // Drawn off screen first, so that scrolling never flickers.
       const RECT area = TextArea();
       const HDC buffer = CreateCompatibleDC(screen);
-      const HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, area.right),
-                                                    std::max(1L, area.bottom));
+      const HBITMAP bitmap =
+          CreateCompatibleBitmap(screen, std::max(1L, area.right), std::max(1L, area.bottom));
       const HGDIOBJ previous = SelectObject(buffer, bitmap);
       Paint(buffer, area);
       BitBlt(screen, 0, 0, area.right, area.bottom, buffer, 0, 0, SRCCOPY);
@@ -537,7 +588,8 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       window_ = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
