@@ -2,14 +2,13 @@
 // write, with an error the program can report, instead of ending the process by a signal.
 #include "engine/platform.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
