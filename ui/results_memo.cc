@@ -127,7 +127,7 @@ void ResultsMemo::Clear() {
   model_.Clear();
   layouts_.clear();
   stretchStarts_.clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   selectingByMouse_ = false;
   linesAdded_ = false;
   UpdateScrollBars();
@@ -140,7 +140,7 @@ void ResultsMemo::AddLine(const std::string& line) {
   // The new line takes the place of the empty line after the last break, laid out as such.
   layouts_.erase(LineCount());
   const std::u16string_view added = model_.AddLine(line);
-  widest_ = std::max(widest_, widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
+  scroll_.NoteWidth(widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
   linesAdded_ = true;
   if (!flushPosted_) {
     flushPosted_ = true;
@@ -259,9 +259,7 @@ void ResultsMemo::SetHorizontalOffset(qreal pixels) {
   horizontalScrollBar()->setValue(static_cast<int>(std::llround(pixels / horizontalUnit_)));
 }
 
-int ResultsMemo::FullyVisibleLines() const {
-  return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-}
+int ResultsMemo::FullyVisibleLines() const { return scroll_.PageLines(viewport()->height()); }
 
 qreal ResultsMemo::CaretX() const { return XOf(model_.Caret()); }
 
@@ -272,29 +270,26 @@ void ResultsMemo::ReadFontMetrics() {
   const QFontMetrics bold(boldFont_);
   lineHeight_ = std::max({1, plain.lineSpacing(), bold.lineSpacing()});
   ascent_ = std::max(plain.ascent(), bold.ascent());
+  scroll_.SetMetrics(kMargin, lineHeight_);
   widths_ = std::make_unique<WidthEstimate>(font(), boldFont_);
   layouts_.clear();
   stretchStarts_.clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   for (qsizetype line = 0; line < LineCount(); ++line) {
-    widest_ = std::max(widest_, widths_->Of(LineView(line), model_.IsBold(line)));
+    scroll_.NoteWidth(widths_->Of(LineView(line), model_.IsBold(line)));
   }
 }
 
 void ResultsMemo::UpdateScrollBars() {
   const int page = FullyVisibleLines();
   QScrollBar* vertical = verticalScrollBar();
-  // One more line than appended: the empty one after the last break.
-  vertical->setRange(0, std::max<int>(0, static_cast<int>(LineCount()) + 1 - page));
+  vertical->setRange(0, static_cast<int>(scroll_.LastFirstLine(LineCount(), viewport()->height())));
   vertical->setPageStep(page);
 
   const int width = viewport()->width();
-  // Room for the caret after the widest line's last character.
-  const qreal content = std::ceil(widest_) + 2 * kMargin + 1;
-  horizontalUnit_ = std::max<qreal>(1, std::ceil(content / kMostScrollUnits));
+  horizontalUnit_ = std::max<qreal>(1, std::ceil(scroll_.ContentWidth() / kMostScrollUnits));
   QScrollBar* horizontal = horizontalScrollBar();
-  horizontal->setRange(
-      0, static_cast<int>(std::ceil(std::max<qreal>(0, content - width) / horizontalUnit_)));
+  horizontal->setRange(0, static_cast<int>(std::ceil(scroll_.LastLeft(width) / horizontalUnit_)));
   horizontal->setPageStep(std::max(1, static_cast<int>(width / horizontalUnit_)));
   horizontal->setSingleStep(
       std::max(1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
@@ -302,30 +297,18 @@ void ResultsMemo::UpdateScrollBars() {
 
 void ResultsMemo::NoteExactWidth(qsizetype line, const ShownLine& shown) {
   if (shown.End() < LineLength(line)) return;
-  const qreal width = shown.X() + shown.Width();
-  if (width <= widest_) return;
-  widest_ = width;
-  UpdateScrollBars();
+  if (scroll_.NoteWidth(shown.X() + shown.Width())) UpdateScrollBars();
 }
 
 void ResultsMemo::EnsureCaretVisible() {
-  QScrollBar* vertical = verticalScrollBar();
-  const int page = FullyVisibleLines();
   const TextPosition caret = model_.Caret();
-  if (caret.Line < vertical->value()) {
-    vertical->setValue(static_cast<int>(caret.Line));
-  } else if (caret.Line >= vertical->value() + page) {
-    vertical->setValue(static_cast<int>(caret.Line) - page + 1);
-  }
-
+  // Laid out, the caret's line may turn out wider than estimated: the range grows first.
   NoteExactWidth(caret.Line, ShownAt(caret.Line, caret.Column));
-  const qreal offset = HorizontalOffset();
-  const qreal x = kMargin + CaretX();
-  if (x < offset + kMargin) {
-    SetHorizontalOffset(std::floor(x) - kMargin);
-  } else if (x + 1 + kMargin > offset + viewport()->width()) {
-    SetHorizontalOffset(std::ceil(x) + 1 + kMargin - viewport()->width());
-  }
+  const ScrollPosition shown =
+      scroll_.ShowingCaret({verticalScrollBar()->value(), HorizontalOffset()}, caret.Line, CaretX(),
+                           viewport()->width(), viewport()->height());
+  verticalScrollBar()->setValue(static_cast<int>(shown.FirstLine));
+  if (shown.Left != HorizontalOffset()) SetHorizontalOffset(shown.Left);
 }
 
 void ResultsMemo::SetSelection(TextPosition anchor, TextPosition caret) {

@@ -74,9 +74,9 @@ void PaneControl::SetDpi(UINT dpi) {
                 static_cast<int>(boldMetrics.tmHeight + boldMetrics.tmExternalLeading)});
   ascent_ = std::max(plainMetrics.tmAscent, boldMetrics.tmAscent);
   charWidth_ = std::max(1, static_cast<int>(plainMetrics.tmAveCharWidth));
-  margin_ = Scaled(kDesignMargin, dpi);
+  scroll_.SetMetrics(Scaled(kDesignMargin, dpi), lineHeight_);
   for (auto& table : advances_) std::fill(table.begin(), table.end(), -1.0f);
-  widest_ = 0;
+  scroll_.ForgetWidths();
   measuredLines_ = 0;
   linesAdded_ = true;
   Flush();
@@ -85,7 +85,7 @@ void PaneControl::SetDpi(UINT dpi) {
 
 void PaneControl::Clear() {
   model_.Clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   measuredLines_ = 0;
   firstLine_ = 0;
   left_ = 0;
@@ -116,8 +116,7 @@ void PaneControl::Flush() {
   if (!linesAdded_) return;
   linesAdded_ = false;
   for (; measuredLines_ < model_.LineCount(); ++measuredLines_) {
-    widest_ = std::max(widest_,
-                       EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
+    scroll_.NoteWidth(EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
   }
   UpdateScrollBars();
   EnsureCaretVisible();
@@ -199,32 +198,30 @@ RECT PaneControl::TextArea() const {
   return area;
 }
 
-int PaneControl::FullyVisibleLines() const {
-  const RECT area = TextArea();
-  return std::max(1, static_cast<int>((area.bottom - margin_) / lineHeight_));
-}
+int PaneControl::FullyVisibleLines() const { return scroll_.PageLines(TextArea().bottom); }
 
 TextPosition PaneControl::PositionAt(int x, int y, bool onCharacter) const {
-  const int row = static_cast<int>(std::floor(static_cast<double>(y - margin_) / lineHeight_));
+  const int row =
+      static_cast<int>(std::floor(static_cast<double>(y - scroll_.Margin()) / lineHeight_));
   const std::ptrdiff_t line = std::clamp<std::ptrdiff_t>(firstLine_ + row, 0, model_.LineCount());
-  return {line, ColumnAtX(line, x - margin_ + left_, onCharacter)};
+  return {line, ColumnAtX(line, x - scroll_.Margin() + left_, onCharacter)};
 }
 
 void PaneControl::UpdateScrollBars() {
+  const RECT area = TextArea();
   const int page = FullyVisibleLines();
   // One more line than appended: the empty one after the last break.
   const std::ptrdiff_t lines = model_.LineCount() + 1;
-  firstLine_ = std::clamp<std::ptrdiff_t>(firstLine_, 0, std::max<std::ptrdiff_t>(0, lines - page));
+  firstLine_ = std::clamp<std::ptrdiff_t>(firstLine_, 0,
+                                          scroll_.LastFirstLine(model_.LineCount(), area.bottom));
   SCROLLINFO vertical{
       sizeof vertical,         SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(lines - 1),
       static_cast<UINT>(page), static_cast<int>(firstLine_),  0};
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
 
-  const RECT area = TextArea();
-  // Room for the caret after the widest line's last character.
-  const int content = static_cast<int>(std::ceil(widest_)) + 2 * margin_ + 1;
+  const int content = static_cast<int>(scroll_.ContentWidth());
   const int width = std::max(1, static_cast<int>(area.right));
-  left_ = std::clamp(left_, 0, std::max(0, content - width));
+  left_ = std::clamp(left_, 0, static_cast<int>(scroll_.LastLeft(width)));
   SCROLLINFO horizontal{sizeof horizontal,
                         SIF_ALL | SIF_DISABLENOSCROLL,
                         0,
@@ -236,10 +233,7 @@ void PaneControl::UpdateScrollBars() {
 }
 
 void PaneControl::NoteExactWidth(std::ptrdiff_t line) {
-  const double width = Width(line, model_.LineLength(line));
-  if (width <= widest_) return;
-  widest_ = width;
-  UpdateScrollBars();
+  if (scroll_.NoteWidth(Width(line, model_.LineLength(line)))) UpdateScrollBars();
 }
 
 void PaneControl::ScrollTo(std::ptrdiff_t firstLine, int left) {
@@ -252,30 +246,20 @@ void PaneControl::ScrollTo(std::ptrdiff_t firstLine, int left) {
 
 void PaneControl::EnsureCaretVisible() {
   const TextPosition caret = model_.Caret();
-  const int page = FullyVisibleLines();
-  std::ptrdiff_t first = firstLine_;
-  if (caret.Line < first) {
-    first = caret.Line;
-  } else if (caret.Line >= first + page) {
-    first = caret.Line - page + 1;
-  }
   NoteExactWidth(caret.Line);
   const RECT area = TextArea();
-  const int x = margin_ + static_cast<int>(XOf(caret));
-  int left = left_;
-  if (x < left + margin_) {
-    left = x - margin_;
-  } else if (x + 1 + margin_ > left + area.right) {
-    left = x + 1 + margin_ - area.right;
-  }
-  if (first != firstLine_ || left != left_) ScrollTo(first, left);
+  const ScrollPosition shown = scroll_.ShowingCaret(
+      {firstLine_, static_cast<double>(left_)}, caret.Line, XOf(caret), area.right, area.bottom);
+  const int left = static_cast<int>(shown.Left);
+  if (shown.FirstLine != firstLine_ || left != left_) ScrollTo(shown.FirstLine, left);
 }
 
 void PaneControl::PlaceCaret() {
   if (GetFocus() != window_) return;
   const TextPosition caret = model_.Caret();
   const int row = static_cast<int>(caret.Line - firstLine_);
-  SetCaretPos(margin_ - left_ + static_cast<int>(XOf(caret)), margin_ + row * lineHeight_);
+  SetCaretPos(scroll_.Margin() - left_ + static_cast<int>(XOf(caret)),
+              scroll_.Margin() + row * lineHeight_);
 }
 
 void PaneControl::AfterSelectionChange() {
@@ -309,7 +293,7 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const HBRUSH background = GetSysColorBrush(COLOR_MENU);
   FillRect(dc, &dirty, background);
   const std::ptrdiff_t last = std::min<std::ptrdiff_t>(
-      model_.LineCount(), firstLine_ + (area.bottom - margin_) / lineHeight_);
+      model_.LineCount(), firstLine_ + (area.bottom - scroll_.Margin()) / lineHeight_);
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) NoteExactWidth(line);
 
   SetBkMode(dc, TRANSPARENT);
@@ -319,9 +303,9 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const COLORREF text = GetSysColor(COLOR_MENUTEXT);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  const int left = margin_ - left_;
+  const int left = scroll_.Margin() - left_;
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) {
-    const int top = margin_ + static_cast<int>(line - firstLine_) * lineHeight_;
+    const int top = scroll_.Margin() + static_cast<int>(line - firstLine_) * lineHeight_;
     if (top > dirty.bottom || top + lineHeight_ <= dirty.top) continue;
     const std::u16string_view chars = model_.Line(line);
     SelectObject(dc, FontOf(line));

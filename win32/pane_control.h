@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pane/pane_model.h"
+#include "pane/pane_scroll.h"
 #include "report/results_pane.h"
 
 namespace korvane {
@@ -93,12 +94,13 @@ class PaneControl : public ResultsPane, private PaneLayout {
   HDC measure_ = nullptr;  // a memory DC for measuring text
   int lineHeight_ = 1;
   int ascent_ = 0;
-  int margin_ = 4;
   int charWidth_ = 6;
   std::array<std::vector<float>, 2> advances_;  // plain and bold, -1 until first asked for
-  double widest_ = 0;                           // the widest line's width as far as known
-  std::ptrdiff_t measuredLines_ = 0;            // lines whose width went into widest_
+  std::ptrdiff_t measuredLines_ = 0;            // lines whose width went into scroll_
 
+  // The widest line as far as known, and the rules of the scroll ranges and the caret's
+  // visibility.
+  PaneScroll scroll_;
   std::ptrdiff_t firstLine_ = 0;  // the line at the top of the view
   int left_ = 0;                  // pixels scrolled to the right
   bool flushPosted_ = false;
