@@ -332,6 +332,22 @@ TEST_F(WindowBehaviourTest, DetailsChangeWritesTheFileOnly) {
   EXPECT_EQ(view_.Log, std::vector<std::string>{"flush"});
 }
 
+// The language and the details option are the window's own: a second window starts from the
+// design, not from what the first one read.
+TEST_F(WindowBehaviourTest, EachBehaviourStartsFromItsOwnSettings) {
+  Write("Settings.txt", "lang=RU\r\ndetails=0\r\n");
+  Start();
+  ASSERT_EQ(behaviour_->CurrentLanguage(), "RU");
+  test::EmptyWorkspace other;
+  RecordingView otherView;
+  WindowBehaviour second(otherView, otherView, {other.Folder(), {}});
+  second.Created();
+  EXPECT_EQ(second.CurrentLanguage(), "EN");
+  EXPECT_TRUE(second.DetailsFlag());
+  EXPECT_EQ(behaviour_->CurrentLanguage(), "RU");
+  EXPECT_FALSE(behaviour_->DetailsFlag());
+}
+
 TEST_F(WindowBehaviourTest, HelpReplacesThePaneInTheCurrentLanguage) {
   Start();
   view_.Item = kRussianItem;
