@@ -1,5 +1,6 @@
 // The thin layer between the engine and the operating system: the path separator, the running
-// executable's path and process, the system's description of an error, and large pages.
+// executable's path and process, the system's description of an error, large pages, and the
+// signals a failed write would raise.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,11 @@ std::string Win32FinalPath(void* handle, const std::string& fallback);
 // Tells the system that the `size` bytes at `data`, about to be filled once and read through, may
 // be backed by large pages: filling a large buffer page by page costs one fault per 4 KiB.
 void AdviseLargeBuffer(char* data, std::size_t size);
+
+// A file-size limit then fails a write with an error instead of killing the process, and a closed
+// pipe on standard output does not stop a run half-way. Windows has neither signal: a write there
+// just fails, and this does nothing.
+void IgnoreWriteSignals();
 
 // `text` without trailing blanks, control characters and full stops.
 std::string TrimErrorText(std::string text);

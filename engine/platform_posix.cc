@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,11 @@ void AdviseLargeBuffer(char* data, std::size_t size) {
   (void)data;
   (void)size;
 #endif
+}
+
+void IgnoreWriteSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace korvane

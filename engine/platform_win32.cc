@@ -66,4 +66,7 @@ std::string Win32FinalPath(void* handle, const std::string& fallback) {
 // Large pages need a privilege that users rarely hold; the buffer fills page by page.
 void AdviseLargeBuffer(char*, std::size_t) {}
 
+// Windows raises no signal on a failed write: the write just fails.
+void IgnoreWriteSignals() {}
+
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pane/byte_text.h"
+#include "pane/word_rule.h"
 
 namespace korvane {
 namespace {
@@ -15,8 +16,10 @@ bool BreaksLine(char16_t c) {
     case 0x2028:  // line separator
     case 0x2029:  // paragraph separator
     case 0xFDD0:  // frame markers of some text engines
-    case 0xFDD1: return true;
-    default: return false;
+    case 0xFDD1:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -26,35 +29,26 @@ constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// What a word step or a double click takes together with a character.
-enum class CharClass { Word, Space, Other };
-
-CharClass ClassOf(char16_t c) {
-  if (c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B))
-    return CharClass::Space;
-  if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-      c == u'_')
-    return CharClass::Word;
-  // Beyond ASCII, letters of every script count as word characters; the punctuation that reports
-  // and help texts hold does not.
-  if (c < 0x80 || c == 0x00AB || c == 0x00BB || c == 0xFFFD || (c >= 0x2010 && c <= 0x206F) ||
-      (c >= 0x00A1 && c <= 0x00BF))
-    return CharClass::Other;
-  return CharClass::Word;
-}
-
 }  // namespace
 
 CaretMotion MotionOfKey(CaretKey key, bool control) {
   switch (key) {
-    case CaretKey::Left: return control ? CaretMotion::PreviousWord : CaretMotion::PreviousChar;
-    case CaretKey::Right: return control ? CaretMotion::NextWord : CaretMotion::NextChar;
-    case CaretKey::Up: return CaretMotion::PreviousLine;
-    case CaretKey::Down: return CaretMotion::NextLine;
-    case CaretKey::PageUp: return CaretMotion::PreviousPage;
-    case CaretKey::PageDown: return CaretMotion::NextPage;
-    case CaretKey::Home: return control ? CaretMotion::StartOfText : CaretMotion::StartOfLine;
-    case CaretKey::End: return control ? CaretMotion::EndOfText : CaretMotion::EndOfLine;
+    case CaretKey::Left:
+      return control ? CaretMotion::PreviousWord : CaretMotion::PreviousChar;
+    case CaretKey::Right:
+      return control ? CaretMotion::NextWord : CaretMotion::NextChar;
+    case CaretKey::Up:
+      return CaretMotion::PreviousLine;
+    case CaretKey::Down:
+      return CaretMotion::NextLine;
+    case CaretKey::PageUp:
+      return CaretMotion::PreviousPage;
+    case CaretKey::PageDown:
+      return CaretMotion::NextPage;
+    case CaretKey::Home:
+      return control ? CaretMotion::StartOfText : CaretMotion::StartOfLine;
+    case CaretKey::End:
+      return control ? CaretMotion::EndOfText : CaretMotion::EndOfLine;
   }
   return CaretMotion::NextChar;
 }
@@ -154,18 +148,8 @@ void PaneModel::SelectLine(std::ptrdiff_t line) {
 
 void PaneModel::SelectWordAt(TextPosition position) {
   position = Clamped(position);
-  const std::u16string_view text = Line(position.Line);
-  const std::ptrdiff_t under = position.Column;
-  if (under >= static_cast<std::ptrdiff_t>(text.size())) {
-    Select(position, position);
-    return;
-  }
-  const CharClass kind = ClassOf(text[under]);
-  std::ptrdiff_t start = under;
-  std::ptrdiff_t end = under + 1;
-  while (start > 0 && ClassOf(text[start - 1]) == kind) --start;
-  while (end < static_cast<std::ptrdiff_t>(text.size()) && ClassOf(text[end]) == kind) ++end;
-  Select({position.Line, start}, {position.Line, end});
+  const TextSpan word = WordAt(Line(position.Line), position.Column);
+  Select({position.Line, word.Begin}, {position.Line, word.End});
 }
 
 std::u16string PaneModel::SelectedText() const {
@@ -214,14 +198,30 @@ std::ptrdiff_t PaneModel::MoveCaret(CaretMotion motion, bool extend, const PaneL
         caret = {caret.Line - 1, LineLength(caret.Line - 1)};
       }
       break;
-    case CaretMotion::NextLine: lineStep = 1; break;
-    case CaretMotion::PreviousLine: lineStep = -1; break;
-    case CaretMotion::NextPage: lineStep = layout.PageLines(); break;
-    case CaretMotion::PreviousPage: lineStep = -layout.PageLines(); break;
-    case CaretMotion::StartOfLine: caret.Column = 0; break;
-    case CaretMotion::EndOfLine: caret.Column = length; break;
-    case CaretMotion::StartOfText: caret = {}; break;
-    case CaretMotion::EndOfText: caret = {LineCount(), 0}; break;
+    case CaretMotion::NextLine:
+      lineStep = 1;
+      break;
+    case CaretMotion::PreviousLine:
+      lineStep = -1;
+      break;
+    case CaretMotion::NextPage:
+      lineStep = layout.PageLines();
+      break;
+    case CaretMotion::PreviousPage:
+      lineStep = -layout.PageLines();
+      break;
+    case CaretMotion::StartOfLine:
+      caret.Column = 0;
+      break;
+    case CaretMotion::EndOfLine:
+      caret.Column = length;
+      break;
+    case CaretMotion::StartOfText:
+      caret = {};
+      break;
+    case CaretMotion::EndOfText:
+      caret = {LineCount(), 0};
+      break;
   }
   double preferredX = -1;
   if (lineStep != 0) {

@@ -59,16 +59,17 @@ class PaneLayout {
   virtual std::ptrdiff_t ColumnAt(std::ptrdiff_t line, double x) const = 0;
   // The next and the previous place the caret may stand in `line` from `column`, by characters
   // or by words. ColumnAfter and ColumnBefore below give the toolkit-free answer.
-  virtual std::ptrdiff_t NextColumn(std::ptrdiff_t line, std::ptrdiff_t column, bool word) const = 0;
+  virtual std::ptrdiff_t NextColumn(std::ptrdiff_t line, std::ptrdiff_t column,
+                                    bool word) const = 0;
   virtual std::ptrdiff_t PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                         bool word) const = 0;
   // How many lines a page key moves.
   virtual std::ptrdiff_t PageLines() const = 0;
 };
 
-// Stepping over a character never splits a surrogate pair; stepping over a word goes to the
-// start of the next word (past the rest of this one and the blanks after it) or back to the start
-// of this or the previous word.
+// Stepping over a character never splits a surrogate pair; stepping over a word (pane/word_rule.h)
+// goes to the start of the next word (past the rest of this one and the blanks after it) or back to
+// the start of this or the previous word.
 std::ptrdiff_t ColumnAfter(std::u16string_view line, std::ptrdiff_t column, bool word);
 std::ptrdiff_t ColumnBefore(std::u16string_view line, std::ptrdiff_t column, bool word);
 
@@ -101,7 +102,7 @@ class PaneModel {
   // The line `line` with its break, or the empty last line alone.
   void SelectLine(std::ptrdiff_t line);
   // The run of word characters, blanks or other characters that the character at `position`
-  // belongs to; nothing past the end of a line.
+  // belongs to (pane/word_rule.h); nothing past the end of a line.
   void SelectWordAt(TextPosition position);
   // The selected text with "\n" between lines; a selection that runs past the end of a line takes
   // its line break too.

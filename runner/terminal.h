@@ -27,9 +27,4 @@ int TerminalWidth(std::FILE* terminal);
 // millions of lines and only one thread writes the stream, so that lock is pure cost.
 std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream);
 
-// A file-size limit then fails a write with an error instead of killing the process, and a closed
-// pipe on standard output does not stop a run half-way. Windows has neither signal: a write there
-// just fails.
-void IgnoreWriteSignals();
-
 }  // namespace korvane

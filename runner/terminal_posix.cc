@@ -3,8 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csignal>
-
 namespace korvane {
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
@@ -21,11 +19,6 @@ int TerminalWidth(std::FILE* terminal) {
 
 std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream) {
   return ::fwrite_unlocked(bytes, 1, size, stream);
-}
-
-void IgnoreWriteSignals() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace korvane

@@ -43,6 +43,4 @@ std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream
   return std::fwrite(bytes, 1, size, stream);
 }
 
-void IgnoreWriteSignals() {}
-
 }  // namespace korvane

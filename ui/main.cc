@@ -1,22 +1,18 @@
 // The entry point of the window program: the application object, the one main window and the
 // message loop. Exit code 0 after a normal end and after an error that escaped; 1 only through
 // FatalStop.
-#include <csignal>
+#include <QApplication>
 #include <string>
 
-#include <QApplication>
-
 #include "engine/fatal_stop.h"
+#include "engine/platform.h"
 #include "ui/byte_text.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 
 int main(int argc, char* argv[]) {
-  // A write past the file-size limit must fail as "Stream write error", not kill the program
-  // (Windows has no such signal).
-#ifndef _WIN32
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // A write past the file-size limit must fail as "Stream write error", not kill the program.
+  korvane::IgnoreWriteSignals();
 
   // The program takes no command-line arguments, and Qt must not take any either: its own options
   // (-reverse, -qwindowtitle, -platform, ...) would change the window behind the user's back.

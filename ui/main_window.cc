@@ -1,8 +1,5 @@
 #include "ui/main_window.h"
 
-#include <string_view>
-#include <utility>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,23 +12,21 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <string_view>
+#include <utility>
 
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
 #include "ui/results_memo.h"
 #include "window/captions.h"
+#include "window/design_geometry.h"
 #include "window/window_fit.h"
 
 namespace korvane {
 
 namespace {
 
-// The window as designed, in pixels at 96 dots per inch.
-constexpr int kClientWidth = 507;
-constexpr int kClientHeight = 417;
-constexpr int kPanelHeight = 49;
-constexpr QRect kPane(8, 27, 491, 335);  // the results pane as designed
-constexpr int kPaneGap = 6;               // between the pane's bottom edge and the panel
+QRect Designed(const ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -61,7 +56,7 @@ void FitInto(QWidget& window, const QRect& available) {
   // borders as wide as desktops draw them.
   const FrameMargins frame{8, 32, 8, 8};
   const ScreenRect client =
-      FitWindow(kClientWidth, kClientHeight, frame,
+      FitWindow(design::kClientWidth, design::kClientHeight, frame,
                 {available.left(), available.top(), available.width(), available.height()});
   window.resize(client.Width, client.Height);
   window.move(client.Left - frame.Left, client.Top - frame.Top);
@@ -99,57 +94,59 @@ void TfKorvane::SetUpControls() {
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
   setPalette(buttonFace);
-  resize(kClientWidth, kClientHeight);
+  resize(design::kClientWidth, design::kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     FitInto(*this, screen->availableGeometry());
   }
 
   Name(*lResults, "lResults");
-  lResults->move(8, 8);
-  SetLabel(*lResults, "Results list:", 8);
+  lResults->move(design::kResultsLabel.Left, design::kResultsLabel.Top);
+  SetLabel(*lResults, "Results list:", design::kResultsLabel.Left);
 
   Name(*Panel1, "Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setLineWidth(1);
   Panel1->setAutoFillBackground(true);
-  Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+  Panel1->setGeometry(0, design::kClientHeight - design::kPanelHeight, design::kClientWidth,
+                      design::kPanelHeight);
 
   Name(*bOk, "bOk");
   bOk->setText(QStringLiteral("bOk"));
-  bOk->setGeometry(232, -40, 75, 25);
+  bOk->setGeometry(Designed(design::kOk));
   bOk->setEnabled(false);
   bOk->setFocusPolicy(Qt::NoFocus);
 
-  const auto setUpButton = [this](QPushButton& button, const char* name, QStyle::StandardPixmap icon,
-                                  const char* caption, QRect geometry) {
+  const auto setUpButton = [this](QPushButton& button, const char* name,
+                                  QStyle::StandardPixmap icon, const char* caption,
+                                  const ScreenRect& designed) {
     Name(button, name);
     button.setIcon(style()->standardIcon(icon));
     button.setText(QString::fromUtf8(caption));
-    button.setGeometry(geometry);
+    button.setGeometry(Designed(designed));
     // A focused button takes Enter for itself, as in a dialog.
     button.setAutoDefault(true);
   };
-  setUpButton(*bClose, "bClose", QStyle::SP_DialogCloseButton, "&Close", {393, 11, 80, 25});
-  setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, "&Run", {31, 11, 98, 25});
+  setUpButton(*bClose, "bClose", QStyle::SP_DialogCloseButton, "&Close", design::kClose);
+  setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, "&Run", design::kRun);
   bRunKorvane->setAutoDefault(false);  // the default button at all times, not only when focused
   bRunKorvane->setDefault(true);
   // A question mark reads as help; the theme's lifebuoy beside Close read as a red cross.
-  setUpButton(*bHelp, "bHelp", QStyle::SP_MessageBoxQuestion, " ", {360, 11, 27, 25});
+  setUpButton(*bHelp, "bHelp", QStyle::SP_MessageBoxQuestion, " ", design::kHelp);
   bHelp->setToolTip(QStringLiteral("Help"));
 
   Name(*lbResults, "lbResults");
-  lbResults->setGeometry(8, 27, 433, 290);
+  lbResults->setGeometry(Designed(design::kIdleList));
   lbResults->setFont(DesignFont());
   lbResults->setEnabled(false);
   lbResults->setFocusPolicy(Qt::NoFocus);
 
   Name(*reMemo, "reMemo");
-  reMemo->setGeometry(kPane);
+  reMemo->setGeometry(Designed(design::kPane));
 
   Name(*bSettings, "bSettings");
   bSettings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bSettings->setLineWidth(1);
-  bSettings->setGeometry(153, 6, 184, 35);
+  bSettings->setGeometry(Designed(design::kSettingsBevel));
   bSettings->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   Name(*cbLang, "cbLang");
@@ -157,21 +154,23 @@ void TfKorvane::SetUpControls() {
   cbLang->setCurrentIndex(kEnglishItem);
   cbLang->setInsertPolicy(QComboBox::NoInsert);
   cbLang->setCompleter(nullptr);  // completion is LangTextEdited's, one keystroke at a time
-  cbLang->setGeometry(219, 14, 41, 21);
+  cbLang->setGeometry(Designed(design::kLanguageBox));
   QPalette comboColours = cbLang->palette();
   comboColours.setColor(QPalette::Base, comboColours.color(QPalette::Button));
   cbLang->setPalette(comboColours);
 
   Name(*chbDetails, "chbDetails");
-  chbDetails->setGeometry(313, 16, 17, 17);
+  chbDetails->setGeometry(Designed(design::kDetailsBox));
   chbDetails->setChecked(true);
 
   Name(*lLang, "lLang");
-  lLang->move(164, 16);
-  SetLabel(*lLang, "Language", 164);
+  const design::LabelPlace language = design::kDesignedLabels.Language;
+  lLang->move(language.Left, language.Top);
+  SetLabel(*lLang, "Language", language.Left);
   Name(*lDetails, "lDetails");
-  lDetails->move(270, 16);
-  SetLabel(*lDetails, "Details", 270);
+  const design::LabelPlace details = design::kDesignedLabels.Details;
+  lDetails->move(details.Left, details.Top);
+  SetLabel(*lDetails, "Details", details.Left);
 
   // The panel stays in front when the window is made shorter than the pane reaches.
   Panel1->raise();
@@ -213,11 +212,11 @@ void TfKorvane::keyPressEvent(QKeyEvent* event) {
 
 void TfKorvane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+  Panel1->setGeometry(0, height() - design::kPanelHeight, width(), design::kPanelHeight);
   // The pane keeps its designed size while the window has room for it; in a smaller window it
   // ends where the window and the panel leave room, so its scroll bars never go out of sight.
-  const ScreenRect pane = FitPane({kPane.left(), kPane.top(), kPane.width(), kPane.height()},
-                                 width(), height(), kPanelHeight, kPaneGap);
+  const ScreenRect pane =
+      FitPane(design::kPane, width(), height(), design::kPanelHeight, design::kPaneGap);
   reMemo->resize(pane.Width, pane.Height);
 }
 
@@ -242,16 +241,26 @@ void TfKorvane::LangTextEdited(const QString& text) {
 
 QWidget* TfKorvane::WidgetOf(Control control) {
   switch (control) {
-    case Control::Window: return this;
-    case Control::ResultsLabel: return lResults;
-    case Control::Run: return bRunKorvane;
-    case Control::Help: return bHelp;
-    case Control::Close: return bClose;
-    case Control::LanguageLabel: return lLang;
-    case Control::DetailsLabel: return lDetails;
-    case Control::LanguageBox: return cbLang;
-    case Control::DetailsBox: return chbDetails;
-    case Control::Pane: return reMemo;
+    case Control::Window:
+      return this;
+    case Control::ResultsLabel:
+      return lResults;
+    case Control::Run:
+      return bRunKorvane;
+    case Control::Help:
+      return bHelp;
+    case Control::Close:
+      return bClose;
+    case Control::LanguageLabel:
+      return lLang;
+    case Control::DetailsLabel:
+      return lDetails;
+    case Control::LanguageBox:
+      return cbLang;
+    case Control::DetailsBox:
+      return chbDetails;
+    case Control::Pane:
+      return reMemo;
   }
   return this;
 }

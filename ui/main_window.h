@@ -4,11 +4,8 @@
 // fKorvane.
 #pragma once
 
-#include <string>
-
 #include <QWidget>
 
-#include "report/bilingual.h"
 #include "window/window_behaviour.h"
 #include "window/window_view.h"
 
@@ -33,37 +30,11 @@ class TfKorvane : public QWidget, private WindowView {
   explicit TfKorvane(MessageBoxes& boxes, WindowFiles files = {}, QWidget* parent = nullptr);
   ~TfKorvane() override;
 
-  // The controls, in their declared order. Each has its member name as object name.
-  QLabel* const lResults;
-  QFrame* const Panel1;        // docked at the bottom, following the window's width
-  QPushButton* const bOk;      // disabled and clipped away by Panel1: never seen nor used
-  QPushButton* const bClose;
-  QPushButton* const bRunKorvane;  // the default button
-  QListWidget* const lbResults;    // disabled, empty, wholly under reMemo: never seen nor used
-  QPushButton* const bHelp;
-  ResultsMemo* const reMemo;
-  QFrame* const bSettings;  // the bevel around the language and details controls
-  QComboBox* const cbLang;
-  QCheckBox* const chbDetails;
-  QLabel* const lLang;
-  QLabel* const lDetails;
-
-  // The event handlers of WindowBehaviour, called on this window's behaviour. Each throws what it
-  // meets; the events call them through a wrapper that shows the error box and lets the program
-  // go on.
-
-  void bRunKorvaneClick() { behaviour_.bRunKorvaneClick(); }
-  void bHelpClick() { behaviour_.bHelpClick(); }
-  void FormCreate() { behaviour_.FormCreate(); }
-  void cbLangChange() { behaviour_.cbLangChange(); }
-  void chbDetailsClick() { behaviour_.chbDetailsClick(); }
-  void ReadControls(LanguageCode& language, bool& details) {
-    behaviour_.ReadControls(language, details);
-  }
-  void ApplyToControls(const LanguageCode& language, bool details) {
-    behaviour_.ApplyToControls(language, details);
-  }
-  void ApplyCaptions(const LanguageCode& language) { behaviour_.ApplyCaptions(language); }
+  // What the window does, with its state (the language and the details option). The controls
+  // themselves stay the window's own: whoever needs one finds it by its object name, as
+  // accessibility tools and tests do.
+  WindowBehaviour& Behaviour() { return behaviour_; }
+  const WindowBehaviour& Behaviour() const { return behaviour_; }
 
  protected:
   // Enter that no control took for itself clicks the default button.
@@ -76,6 +47,21 @@ class TfKorvane : public QWidget, private WindowView {
   void ConnectHandlers();
   void LangTextEdited(const QString& text);
   QWidget* WidgetOf(Control control);
+
+  // The controls, in their declared order. Each has its member name as object name.
+  QLabel* const lResults;
+  QFrame* const Panel1;    // docked at the bottom, following the window's width
+  QPushButton* const bOk;  // disabled and clipped away by Panel1: never seen nor used
+  QPushButton* const bClose;
+  QPushButton* const bRunKorvane;  // the default button
+  QListWidget* const lbResults;    // disabled, empty, wholly under reMemo: never seen nor used
+  QPushButton* const bHelp;
+  ResultsMemo* const reMemo;
+  QFrame* const bSettings;  // the bevel around the language and details controls
+  QComboBox* const cbLang;
+  QCheckBox* const chbDetails;
+  QLabel* const lLang;
+  QLabel* const lDetails;
 
   // WindowView
   void SetCaption(Control control, std::string_view caption) override;

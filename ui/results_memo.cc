@@ -1,10 +1,5 @@
 #include "ui/results_memo.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <optional>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +11,10 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 #include "report/report_names.h"
 #include "ui/appearance.h"
@@ -49,15 +48,6 @@ QTextOption LineOption() {
   option.setWrapMode(QTextOption::NoWrap);
   option.setTabStopDistance(kTabStop);
   return option;
-}
-
-// What a double click takes together with the character under the mouse.
-enum class CharClass { Word, Space, Other };
-
-CharClass ClassOf(QChar c) {
-  if (c.isLetterOrNumber() || c.isMark() || c == u'_') return CharClass::Word;
-  if (c.isSpace()) return CharClass::Space;
-  return CharClass::Other;
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ void ResultsMemo::Clear() {
   model_.Clear();
   layouts_.clear();
   stretchStarts_.clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   selectingByMouse_ = false;
   linesAdded_ = false;
   UpdateScrollBars();
@@ -150,7 +140,7 @@ void ResultsMemo::AddLine(const std::string& line) {
   // The new line takes the place of the empty line after the last break, laid out as such.
   layouts_.erase(LineCount());
   const std::u16string_view added = model_.AddLine(line);
-  widest_ = std::max(widest_, widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
+  scroll_.NoteWidth(widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
   linesAdded_ = true;
   if (!flushPosted_) {
     flushPosted_ = true;
@@ -255,8 +245,8 @@ const std::vector<qreal>& ResultsMemo::StretchStarts(qsizetype line) const {
   const QStringView text = LineView(line);
   starts.push_back(0);
   for (qsizetype from = kStretch; from <= text.size(); from += kStretch) {
-    starts.push_back(widths_->Of(text.sliced(from - kStretch, kStretch), IsBold(line),
-                                 starts.back()));
+    starts.push_back(
+        widths_->Of(text.sliced(from - kStretch, kStretch), IsBold(line), starts.back()));
   }
   return starts;
 }
@@ -269,9 +259,7 @@ void ResultsMemo::SetHorizontalOffset(qreal pixels) {
   horizontalScrollBar()->setValue(static_cast<int>(std::llround(pixels / horizontalUnit_)));
 }
 
-int ResultsMemo::FullyVisibleLines() const {
-  return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-}
+int ResultsMemo::FullyVisibleLines() const { return scroll_.PageLines(viewport()->height()); }
 
 qreal ResultsMemo::CaretX() const { return XOf(model_.Caret()); }
 
@@ -282,60 +270,45 @@ void ResultsMemo::ReadFontMetrics() {
   const QFontMetrics bold(boldFont_);
   lineHeight_ = std::max({1, plain.lineSpacing(), bold.lineSpacing()});
   ascent_ = std::max(plain.ascent(), bold.ascent());
+  scroll_.SetMetrics(kMargin, lineHeight_);
   widths_ = std::make_unique<WidthEstimate>(font(), boldFont_);
   layouts_.clear();
   stretchStarts_.clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   for (qsizetype line = 0; line < LineCount(); ++line) {
-    widest_ = std::max(widest_, widths_->Of(LineView(line), model_.IsBold(line)));
+    scroll_.NoteWidth(widths_->Of(LineView(line), model_.IsBold(line)));
   }
 }
 
 void ResultsMemo::UpdateScrollBars() {
   const int page = FullyVisibleLines();
   QScrollBar* vertical = verticalScrollBar();
-  // One more line than appended: the empty one after the last break.
-  vertical->setRange(0, std::max<int>(0, static_cast<int>(LineCount()) + 1 - page));
+  vertical->setRange(0, static_cast<int>(scroll_.LastFirstLine(LineCount(), viewport()->height())));
   vertical->setPageStep(page);
 
   const int width = viewport()->width();
-  // Room for the caret after the widest line's last character.
-  const qreal content = std::ceil(widest_) + 2 * kMargin + 1;
-  horizontalUnit_ = std::max<qreal>(1, std::ceil(content / kMostScrollUnits));
+  horizontalUnit_ = std::max<qreal>(1, std::ceil(scroll_.ContentWidth() / kMostScrollUnits));
   QScrollBar* horizontal = horizontalScrollBar();
-  horizontal->setRange(0, static_cast<int>(std::ceil(std::max<qreal>(0, content - width) /
-                                                     horizontalUnit_)));
+  horizontal->setRange(0, static_cast<int>(std::ceil(scroll_.LastLeft(width) / horizontalUnit_)));
   horizontal->setPageStep(std::max(1, static_cast<int>(width / horizontalUnit_)));
-  horizontal->setSingleStep(std::max(
-      1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
+  horizontal->setSingleStep(
+      std::max(1, static_cast<int>(QFontMetrics(font()).averageCharWidth() * 2 / horizontalUnit_)));
 }
 
 void ResultsMemo::NoteExactWidth(qsizetype line, const ShownLine& shown) {
   if (shown.End() < LineLength(line)) return;
-  const qreal width = shown.X() + shown.Width();
-  if (width <= widest_) return;
-  widest_ = width;
-  UpdateScrollBars();
+  if (scroll_.NoteWidth(shown.X() + shown.Width())) UpdateScrollBars();
 }
 
 void ResultsMemo::EnsureCaretVisible() {
-  QScrollBar* vertical = verticalScrollBar();
-  const int page = FullyVisibleLines();
   const TextPosition caret = model_.Caret();
-  if (caret.Line < vertical->value()) {
-    vertical->setValue(static_cast<int>(caret.Line));
-  } else if (caret.Line >= vertical->value() + page) {
-    vertical->setValue(static_cast<int>(caret.Line) - page + 1);
-  }
-
+  // Laid out, the caret's line may turn out wider than estimated: the range grows first.
   NoteExactWidth(caret.Line, ShownAt(caret.Line, caret.Column));
-  const qreal offset = HorizontalOffset();
-  const qreal x = kMargin + CaretX();
-  if (x < offset + kMargin) {
-    SetHorizontalOffset(std::floor(x) - kMargin);
-  } else if (x + 1 + kMargin > offset + viewport()->width()) {
-    SetHorizontalOffset(std::ceil(x) + 1 + kMargin - viewport()->width());
-  }
+  const ScrollPosition shown =
+      scroll_.ShowingCaret({verticalScrollBar()->value(), HorizontalOffset()}, caret.Line, CaretX(),
+                           viewport()->width(), viewport()->height());
+  verticalScrollBar()->setValue(static_cast<int>(shown.FirstLine));
+  if (shown.Left != HorizontalOffset()) SetHorizontalOffset(shown.Left);
 }
 
 void ResultsMemo::SetSelection(TextPosition anchor, TextPosition caret) {
@@ -378,20 +351,12 @@ std::ptrdiff_t ResultsMemo::PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t c
 }
 
 void ResultsMemo::SelectWordAt(QPointF point) {
+  // The character under the mouse, not the boundary nearest to it: a click on the right half of a
+  // word's last letter takes that word.
   const TextPosition hit = PositionAt(point);
-  const QStringView text = LineView(hit.Line);
   const qreal x = point.x() - kMargin + HorizontalOffset();
-  const qsizetype under = ColumnAtX(hit.Line, x, QTextLine::CursorOnCharacter);
-  if (under >= text.size()) {
-    SetSelection(hit, hit);
-    return;
-  }
-  const CharClass kind = ClassOf(text[under]);
-  qsizetype start = under;
-  qsizetype end = under + 1;
-  while (start > 0 && ClassOf(text[start - 1]) == kind) --start;
-  while (end < text.size() && ClassOf(text[end]) == kind) ++end;
-  SetSelection({hit.Line, start}, {hit.Line, end});
+  model_.SelectWordAt({hit.Line, ColumnAtX(hit.Line, x, QTextLine::CursorOnCharacter)});
+  AfterSelectionChange();
 }
 
 void ResultsMemo::DragTo(QPointF point) {
@@ -423,18 +388,23 @@ std::optional<ResultsMemo::KeyMotion> ResultsMemo::MotionOf(const QKeyEvent& eve
   };
   static constexpr std::array<Binding, 12> kBindings{{
       {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMotion::NextChar},
-      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CaretMotion::PreviousChar},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+       CaretMotion::PreviousChar},
       {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, CaretMotion::NextWord},
-      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, CaretMotion::PreviousWord},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+       CaretMotion::PreviousWord},
       {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMotion::NextLine},
-      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CaretMotion::PreviousLine},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+       CaretMotion::PreviousLine},
       {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMotion::NextPage},
-      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CaretMotion::PreviousPage},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
+       CaretMotion::PreviousPage},
       {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMotion::StartOfLine},
       {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMotion::EndOfLine},
       {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
        CaretMotion::StartOfText},
-      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CaretMotion::EndOfText},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+       CaretMotion::EndOfText},
   }};
   for (const Binding& binding : kBindings) {
     if (event.matches(binding.Move)) return KeyMotion{binding.Does, false};

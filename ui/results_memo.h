@@ -4,12 +4,6 @@
 // owns it as reMemo and hands it to the help text and the run report as their ResultsPane.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -17,8 +11,14 @@
 #include <QPoint>
 #include <QString>
 #include <QTextLine>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "pane/pane_model.h"
+#include "pane/pane_scroll.h"
 #include "report/results_pane.h"
 
 namespace korvane {
@@ -143,7 +143,9 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   int lineHeight_ = 1;
   int ascent_ = 0;
   std::unique_ptr<WidthEstimate> widths_;
-  qreal widest_ = 0;  // the widest line's width as far as known; never less than any line shown
+  // The widest line's width as far as known (never less than any line shown) and the rules of
+  // the scroll ranges and the caret's visibility.
+  PaneScroll scroll_;
 
   qreal horizontalUnit_ = 1;  // pixels per unit of the horizontal bar, more only for huge lines
 

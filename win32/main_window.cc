@@ -8,6 +8,7 @@
 #include "win32/wide_text.h"
 #include "win32/window_owner.h"
 #include "window/captions.h"
+#include "window/design_geometry.h"
 #include "window/window_fit.h"
 
 namespace korvane {
@@ -17,13 +18,9 @@ constexpr wchar_t kWindowClass[] = L"KorvaneMainWindow";
 constexpr wchar_t kPanelClass[] = L"KorvanePanel";
 constexpr int kIconResource = 1;
 
-// The window as designed, in pixels at 96 dots per inch.
-constexpr int kClientWidth = 507;
-constexpr int kClientHeight = 417;
-constexpr int kPanelHeight = 49;
-constexpr ScreenRect kPane{8, 27, 491, 335};  // the results pane
-constexpr int kPaneGap = 6;                   // between the pane's bottom edge and the panel
-constexpr RECT kSettingsBevel{153, 6, 153 + 184, 6 + 35};  // in the panel
+// A drop-down box's height counts its list, which shows this many items of this height.
+constexpr int kLanguageListItems = 2;
+constexpr int kLanguageItemHeight = 16;
 
 enum ControlId : int {
   kOkId = 100,
@@ -39,20 +36,17 @@ enum ControlId : int {
   kDetailsLabelId
 };
 
-struct Designed {
-  int Left, Top, Width, Height;
-};
-
 HWND MakeControl(HWND parent, const wchar_t* type, const wchar_t* caption, DWORD style, int id) {
-  return CreateWindowExW(0, type, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
-                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  return CreateWindowExW(0, type, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0,
+                         0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
                          nullptr);
 }
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -105,10 +99,10 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*th
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(fKorvane_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const ScreenRect client = FitWindow(
-      Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_),
-      {-frame.left, -frame.top, frame.right, frame.bottom},
-      {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  const ScreenRect client =
+      FitWindow(Scaled(design::kClientWidth, dpi_), Scaled(design::kClientHeight, dpi_),
+                {-frame.left, -frame.top, frame.right, frame.bottom},
+                {work.left, work.top, work.right - work.left, work.bottom - work.top});
   SetWindowPos(fKorvane_, nullptr, client.Left + frame.left, client.Top + frame.top,
                client.Width - frame.left + frame.right, client.Height - frame.top + frame.bottom,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -129,22 +123,21 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateControls(HINSTANCE instance) {
   // Creation order is the order of Tab and of overlap: the panel lies over the pane when the
   // window is made shorter than the pane reaches, and the pane over the idle list.
-  lResults_ = MakeControl(fKorvane_, L"STATIC", L"Results list:", SS_LEFT | SS_NOPREFIX,
-                          kResultsLabelId);
+  lResults_ =
+      MakeControl(fKorvane_, L"STATIC", L"Results list:", SS_LEFT | SS_NOPREFIX, kResultsLabelId);
   Panel1_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                            fKorvane_,
-                            nullptr, instance, nullptr);
+                            fKorvane_, nullptr, instance, nullptr);
   SetWindowLongPtrW(Panel1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // Disabled and clipped away by the panel: never seen nor used.
   bOk_ = MakeControl(Panel1_, L"BUTTON", L"bOk", BS_PUSHBUTTON | WS_DISABLED, kOkId);
-  bRunKorvane_ = MakeControl(Panel1_, L"BUTTON", L"&Run",
-                             BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kRunId);
-  bClose_ = MakeControl(Panel1_, L"BUTTON", L"&Close", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
-                        kCloseId);
+  bRunKorvane_ =
+      MakeControl(Panel1_, L"BUTTON", L"&Run", BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kRunId);
+  bClose_ =
+      MakeControl(Panel1_, L"BUTTON", L"&Close", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kCloseId);
   bHelp_ = MakeControl(Panel1_, L"BUTTON", L"", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kHelpId);
-  cbLang_ = MakeControl(Panel1_, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
-                        kLangId);
+  cbLang_ = MakeControl(Panel1_, L"COMBOBOX", L"",
+                        CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kLangId);
   for (const std::string_view item : kLanguageItems) {
     SendMessageW(cbLang_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
   }
@@ -158,8 +151,8 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   lLang_ = MakeControl(Panel1_, L"STATIC", L"Language", SS_LEFT | SS_NOPREFIX, kLangLabelId);
   lDetails_ = MakeControl(Panel1_, L"STATIC", L"Details", SS_LEFT | SS_NOPREFIX, kDetailsLabelId);
   reMemo_ = std::make_unique<PaneControl>(fKorvane_, kPaneId, dpi_);
-  lbResults_ = MakeControl(fKorvane_, L"LISTBOX", L"", WS_BORDER | WS_DISABLED | LBS_NOINTEGRALHEIGHT,
-                           kListId);
+  lbResults_ = MakeControl(fKorvane_, L"LISTBOX", L"",
+                           WS_BORDER | WS_DISABLED | LBS_NOINTEGRALHEIGHT, kListId);
   toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fKorvane_, nullptr,
                               instance, nullptr);
@@ -180,8 +173,8 @@ void MainWindow::ApplyFonts() {
   SendMessageW(cbLangEdit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 
   // The system's question mark at the size of a small icon for this DPI.
-  if (const auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_QUESTION, IMAGE_ICON,
-                                                      Scaled(16, dpi_), Scaled(16, dpi_), 0))) {
+  if (const auto icon = static_cast<HICON>(
+          LoadImageW(nullptr, IDI_QUESTION, IMAGE_ICON, Scaled(16, dpi_), Scaled(16, dpi_), 0))) {
     SendMessageW(bHelp_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
     helpIcon_ = icon;
@@ -194,38 +187,41 @@ void MainWindow::PlacePane(int clientWidth, int clientHeight) {
   // The pane keeps its designed size while the window has room for it; in a smaller window it
   // ends where the window and the panel leave room, so its scroll bars never go out of sight.
   const ScreenRect pane =
-      FitPane({Scaled(kPane.Left, dpi_), Scaled(kPane.Top, dpi_), Scaled(kPane.Width, dpi_),
-               Scaled(kPane.Height, dpi_)},
-              clientWidth, clientHeight, Scaled(kPanelHeight, dpi_), Scaled(kPaneGap, dpi_));
+      FitPane(Scaled(design::kPane, dpi_), clientWidth, clientHeight,
+              Scaled(design::kPanelHeight, dpi_), Scaled(design::kPaneGap, dpi_));
   SetWindowPos(reMemo_->Handle(), nullptr, pane.Left, pane.Top, pane.Width, pane.Height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Layout() {
-  const auto place = [this](HWND control, Designed at) {
-    SetWindowPos(control, nullptr, Scaled(at.Left, dpi_), Scaled(at.Top, dpi_),
-                 Scaled(at.Width, dpi_), Scaled(at.Height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto place = [this](HWND control, const ScreenRect& designed) {
+    const ScreenRect at = Scaled(designed, dpi_);
+    SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  const auto placeLabel = [this](HWND label, design::LabelPlace designed) {
+    SetWindowPos(label, nullptr, Scaled(designed.Left, dpi_), Scaled(designed.Top, dpi_), 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
   };
   RECT client{};
   GetClientRect(fKorvane_, &client);
-  const int panelHeight = Scaled(kPanelHeight, dpi_);
+  const int panelHeight = Scaled(design::kPanelHeight, dpi_);
   SetWindowPos(Panel1_, nullptr, 0, client.bottom - panelHeight, client.right, panelHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  place(bOk_, {232, -40, 75, 25});
-  place(bClose_, {393, 11, 80, 25});
-  place(bRunKorvane_, {31, 11, 98, 25});
-  place(bHelp_, {360, 11, 27, 25});
-  place(lbResults_, {8, 27, 433, 290});
+  place(bOk_, design::kOk);
+  place(bClose_, design::kClose);
+  place(bRunKorvane_, design::kRun);
+  place(bHelp_, design::kHelp);
+  place(lbResults_, design::kIdleList);
   PlacePane(client.right, client.bottom);
   // A drop-down box's height counts its list: the edit field keeps the height its font gives.
-  place(cbLang_, {219, 14, 41, 21 + 2 * 16});
-  place(chbDetails_, {313, 16, 17, 17});
-  SetWindowPos(lResults_, nullptr, Scaled(8, dpi_), Scaled(8, dpi_), 0, 0,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-  SetWindowPos(lLang_, nullptr, Scaled(langLeft_, dpi_), Scaled(16, dpi_), 0, 0,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-  SetWindowPos(lDetails_, nullptr, Scaled(detailsLeft_, dpi_), Scaled(16, dpi_), 0, 0,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  ScreenRect languageBox = design::kLanguageBox;
+  languageBox.Height += kLanguageListItems * kLanguageItemHeight;
+  place(cbLang_, languageBox);
+  place(chbDetails_, design::kDetailsBox);
+  placeLabel(lResults_, design::kResultsLabel);
+  placeLabel(lLang_, labels_.Language);
+  placeLabel(lDetails_, labels_.Details);
   for (HWND label : {lResults_, lLang_, lDetails_}) SizeLabel(label);
 }
 
@@ -239,7 +235,8 @@ void MainWindow::SizeLabel(HWND label) {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, previous);
   ReleaseDC(label, dc);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, metrics.tmHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
 void MainWindow::Show(int how) {
@@ -257,16 +254,26 @@ bool MainWindow::Translate(MSG& message) {
 
 HWND MainWindow::HandleOf(Control control) const {
   switch (control) {
-    case Control::Window: return fKorvane_;
-    case Control::ResultsLabel: return lResults_;
-    case Control::Run: return bRunKorvane_;
-    case Control::Help: return bHelp_;
-    case Control::Close: return bClose_;
-    case Control::LanguageLabel: return lLang_;
-    case Control::DetailsLabel: return lDetails_;
-    case Control::LanguageBox: return cbLang_;
-    case Control::DetailsBox: return chbDetails_;
-    case Control::Pane: return reMemo_->Handle();
+    case Control::Window:
+      return fKorvane_;
+    case Control::ResultsLabel:
+      return lResults_;
+    case Control::Run:
+      return bRunKorvane_;
+    case Control::Help:
+      return bHelp_;
+    case Control::Close:
+      return bClose_;
+    case Control::LanguageLabel:
+      return lLang_;
+    case Control::DetailsLabel:
+      return lDetails_;
+    case Control::LanguageBox:
+      return cbLang_;
+    case Control::DetailsBox:
+      return chbDetails_;
+    case Control::Pane:
+      return reMemo_->Handle();
   }
   return fKorvane_;
 }
@@ -301,7 +308,7 @@ void MainWindow::SetPaneMenu(std::string_view copy, std::string_view selectAll) 
 }
 
 void MainWindow::MoveLabel(Control label, int left) {
-  (label == Control::LanguageLabel ? langLeft_ : detailsLeft_) = left;
+  (label == Control::LanguageLabel ? labels_.Language : labels_.Details).Left = left;
   RECT at{};
   const HWND window = HandleOf(label);
   GetWindowRect(window, &at);
@@ -339,8 +346,8 @@ void MainWindow::MarkDefaultButton(HWND focused) {
   // Run looks like the default button except while another button has the focus and would take
   // Enter itself.
   for (HWND button : {bRunKorvane_, bClose_, bHelp_}) {
-    const bool marked = focused == bClose_ || focused == bHelp_ ? button == focused
-                                                                : button == bRunKorvane_;
+    const bool marked =
+        focused == bClose_ || focused == bHelp_ ? button == focused : button == bRunKorvane_;
     SendMessageW(button, BM_SETSTYLE, marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
@@ -380,7 +387,8 @@ void MainWindow::OnCommand(int id, int code) {
         SendMessageW(cbLang_, CB_SETEDITSEL, 0, MAKELPARAM(caret, caret));
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -392,7 +400,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     if (self != nullptr) self->fKorvane_ = nullptr;
   }
   // Until its controls exist, the window is left to the system.
-  if (self == nullptr || self->reMemo_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (self == nullptr || self->reMemo_ == nullptr)
+    return DefWindowProcW(window, message, wParam, lParam);
   return self->Handle(message, wParam, lParam);
 }
 
@@ -411,15 +420,17 @@ LRESULT CALLBACK MainWindow::PanelProcedure(HWND window, UINT message, WPARAM wP
       GetClientRect(window, &panel);
       DrawEdge(dc, &panel, BDR_RAISEDINNER, BF_RECT);
       if (MainWindow* self = WindowOf(window)) {
-        RECT bevel{Scaled(kSettingsBevel.left, self->dpi_), Scaled(kSettingsBevel.top, self->dpi_),
-                   Scaled(kSettingsBevel.right, self->dpi_),
-                   Scaled(kSettingsBevel.bottom, self->dpi_)};
+        const ScreenRect designed = design::kSettingsBevel;
+        RECT bevel{Scaled(designed.Left, self->dpi_), Scaled(designed.Top, self->dpi_),
+                   Scaled(designed.Left + designed.Width, self->dpi_),
+                   Scaled(designed.Top + designed.Height, self->dpi_)};
         DrawEdge(dc, &bevel, BDR_SUNKENOUTER, BF_RECT);
       }
       EndPaint(window, &paint);
       return 0;
     }
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -444,7 +455,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_SIZE: {
-      const int panelHeight = Scaled(kPanelHeight, dpi_);
+      const int panelHeight = Scaled(design::kPanelHeight, dpi_);
       SetWindowPos(Panel1_, nullptr, 0, HIWORD(lParam) - panelHeight, LOWORD(lParam), panelHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       PlacePane(LOWORD(lParam), HIWORD(lParam));
@@ -475,7 +486,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(fKorvane_, message, wParam, lParam);
 }

@@ -4,13 +4,14 @@
 // one instance and runs the message loop through Translate.
 #pragma once
 
+#include <windows.h>
+
 #include <map>
 #include <memory>
 #include <string>
 
-#include <windows.h>
-
 #include "win32/pane_control.h"
+#include "window/design_geometry.h"
 #include "window/window_behaviour.h"
 #include "window/window_view.h"
 
@@ -80,8 +81,7 @@ class MainWindow : private WindowView {
   HWND toolTips_ = nullptr;  // the tooltips of the window's controls
   // Each control's tooltip, kept alive for the tooltip control, which points at the text.
   std::map<Control, std::wstring> toolTipTexts_;
-  int langLeft_ = 164;  // the labels' designed left edges
-  int detailsLeft_ = 270;
+  design::PanelLabels labels_ = design::kDesignedLabels;  // where the language put the labels
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion
   bool settingLangText_ = false;   // the program, not the user, changes the box's text
   HWND focusBeforeDeactivation_ = nullptr;

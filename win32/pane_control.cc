@@ -40,12 +40,11 @@ void PaneControl::Register(HINSTANCE instance) {
 PaneControl::PaneControl(HWND parent, int id, UINT dpi) {
   for (auto& table : advances_) table.assign(0x10000, -1.0f);
   measure_ = CreateCompatibleDC(nullptr);
-  window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                                WS_CLIPSIBLINGS,
-                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                            this);
+  window_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, kClassName, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
   SetDpi(dpi);
 }
 
@@ -70,13 +69,14 @@ void PaneControl::SetDpi(UINT dpi) {
   GetTextMetricsW(measure_, &boldMetrics);
   SelectObject(measure_, plain_);
   GetTextMetricsW(measure_, &plainMetrics);
-  lineHeight_ = std::max({1, static_cast<int>(plainMetrics.tmHeight + plainMetrics.tmExternalLeading),
-                          static_cast<int>(boldMetrics.tmHeight + boldMetrics.tmExternalLeading)});
+  lineHeight_ =
+      std::max({1, static_cast<int>(plainMetrics.tmHeight + plainMetrics.tmExternalLeading),
+                static_cast<int>(boldMetrics.tmHeight + boldMetrics.tmExternalLeading)});
   ascent_ = std::max(plainMetrics.tmAscent, boldMetrics.tmAscent);
   charWidth_ = std::max(1, static_cast<int>(plainMetrics.tmAveCharWidth));
-  margin_ = Scaled(kDesignMargin, dpi);
+  scroll_.SetMetrics(Scaled(kDesignMargin, dpi), lineHeight_);
   for (auto& table : advances_) std::fill(table.begin(), table.end(), -1.0f);
-  widest_ = 0;
+  scroll_.ForgetWidths();
   measuredLines_ = 0;
   linesAdded_ = true;
   Flush();
@@ -85,7 +85,7 @@ void PaneControl::SetDpi(UINT dpi) {
 
 void PaneControl::Clear() {
   model_.Clear();
-  widest_ = 0;
+  scroll_.ForgetWidths();
   measuredLines_ = 0;
   firstLine_ = 0;
   left_ = 0;
@@ -116,8 +116,7 @@ void PaneControl::Flush() {
   if (!linesAdded_) return;
   linesAdded_ = false;
   for (; measuredLines_ < model_.LineCount(); ++measuredLines_) {
-    widest_ = std::max(widest_, EstimatedWidth(model_.Line(measuredLines_),
-                                               model_.IsBold(measuredLines_)));
+    scroll_.NoteWidth(EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
   }
   UpdateScrollBars();
   EnsureCaretVisible();
@@ -159,6 +158,10 @@ double PaneControl::XOf(TextPosition position) const {
 }
 
 std::ptrdiff_t PaneControl::ColumnAt(std::ptrdiff_t line, double x) const {
+  return ColumnAtX(line, x, false);
+}
+
+std::ptrdiff_t PaneControl::ColumnAtX(std::ptrdiff_t line, double x, bool onCharacter) const {
   const std::u16string_view text = model_.Line(line);
   if (text.empty() || x <= 0) return 0;
   SelectObject(measure_, FontOf(line));
@@ -166,11 +169,11 @@ std::ptrdiff_t PaneControl::ColumnAt(std::ptrdiff_t line, double x) const {
   SIZE size{};
   GetTextExtentExPointW(measure_, Wide(text), static_cast<int>(text.size()), 0, nullptr,
                         ends.data(), &size);
-  // The boundary nearest to x: past a character once x is beyond its middle, never inside a
-  // surrogate pair.
+  // The boundary nearest to x: past a character once x is beyond its middle; or the character
+  // that x falls on. Never inside a surrogate pair.
   int before = 0;
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    if (x < (before + ends[i]) / 2.0) {
+    if (onCharacter ? x < ends[i] : x < (before + ends[i]) / 2.0) {
       const bool insidePair = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF;
       return static_cast<std::ptrdiff_t>(insidePair ? i - 1 : i);
     }
@@ -195,42 +198,42 @@ RECT PaneControl::TextArea() const {
   return area;
 }
 
-int PaneControl::FullyVisibleLines() const {
-  const RECT area = TextArea();
-  return std::max(1, static_cast<int>((area.bottom - margin_) / lineHeight_));
-}
+int PaneControl::FullyVisibleLines() const { return scroll_.PageLines(TextArea().bottom); }
 
-TextPosition PaneControl::PositionAt(int x, int y) const {
-  const int row = static_cast<int>(std::floor(static_cast<double>(y - margin_) / lineHeight_));
+TextPosition PaneControl::PositionAt(int x, int y, bool onCharacter) const {
+  const int row =
+      static_cast<int>(std::floor(static_cast<double>(y - scroll_.Margin()) / lineHeight_));
   const std::ptrdiff_t line = std::clamp<std::ptrdiff_t>(firstLine_ + row, 0, model_.LineCount());
-  return {line, ColumnAt(line, x - margin_ + left_)};
+  return {line, ColumnAtX(line, x - scroll_.Margin() + left_, onCharacter)};
 }
 
 void PaneControl::UpdateScrollBars() {
+  const RECT area = TextArea();
   const int page = FullyVisibleLines();
   // One more line than appended: the empty one after the last break.
   const std::ptrdiff_t lines = model_.LineCount() + 1;
-  firstLine_ = std::clamp<std::ptrdiff_t>(firstLine_, 0, std::max<std::ptrdiff_t>(0, lines - page));
-  SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL, 0,
-                      static_cast<int>(lines - 1), static_cast<UINT>(page),
-                      static_cast<int>(firstLine_), 0};
+  firstLine_ = std::clamp<std::ptrdiff_t>(firstLine_, 0,
+                                          scroll_.LastFirstLine(model_.LineCount(), area.bottom));
+  SCROLLINFO vertical{
+      sizeof vertical,         SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(lines - 1),
+      static_cast<UINT>(page), static_cast<int>(firstLine_),  0};
   SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
 
-  const RECT area = TextArea();
-  // Room for the caret after the widest line's last character.
-  const int content = static_cast<int>(std::ceil(widest_)) + 2 * margin_ + 1;
+  const int content = static_cast<int>(scroll_.ContentWidth());
   const int width = std::max(1, static_cast<int>(area.right));
-  left_ = std::clamp(left_, 0, std::max(0, content - width));
-  SCROLLINFO horizontal{sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL, 0, content - 1,
-                        static_cast<UINT>(width), left_, 0};
+  left_ = std::clamp(left_, 0, static_cast<int>(scroll_.LastLeft(width)));
+  SCROLLINFO horizontal{sizeof horizontal,
+                        SIF_ALL | SIF_DISABLENOSCROLL,
+                        0,
+                        content - 1,
+                        static_cast<UINT>(width),
+                        left_,
+                        0};
   SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
 }
 
 void PaneControl::NoteExactWidth(std::ptrdiff_t line) {
-  const double width = Width(line, model_.LineLength(line));
-  if (width <= widest_) return;
-  widest_ = width;
-  UpdateScrollBars();
+  if (scroll_.NoteWidth(Width(line, model_.LineLength(line)))) UpdateScrollBars();
 }
 
 void PaneControl::ScrollTo(std::ptrdiff_t firstLine, int left) {
@@ -243,30 +246,20 @@ void PaneControl::ScrollTo(std::ptrdiff_t firstLine, int left) {
 
 void PaneControl::EnsureCaretVisible() {
   const TextPosition caret = model_.Caret();
-  const int page = FullyVisibleLines();
-  std::ptrdiff_t first = firstLine_;
-  if (caret.Line < first) {
-    first = caret.Line;
-  } else if (caret.Line >= first + page) {
-    first = caret.Line - page + 1;
-  }
   NoteExactWidth(caret.Line);
   const RECT area = TextArea();
-  const int x = margin_ + static_cast<int>(XOf(caret));
-  int left = left_;
-  if (x < left + margin_) {
-    left = x - margin_;
-  } else if (x + 1 + margin_ > left + area.right) {
-    left = x + 1 + margin_ - area.right;
-  }
-  if (first != firstLine_ || left != left_) ScrollTo(first, left);
+  const ScrollPosition shown = scroll_.ShowingCaret(
+      {firstLine_, static_cast<double>(left_)}, caret.Line, XOf(caret), area.right, area.bottom);
+  const int left = static_cast<int>(shown.Left);
+  if (shown.FirstLine != firstLine_ || left != left_) ScrollTo(shown.FirstLine, left);
 }
 
 void PaneControl::PlaceCaret() {
   if (GetFocus() != window_) return;
   const TextPosition caret = model_.Caret();
   const int row = static_cast<int>(caret.Line - firstLine_);
-  SetCaretPos(margin_ - left_ + static_cast<int>(XOf(caret)), margin_ + row * lineHeight_);
+  SetCaretPos(scroll_.Margin() - left_ + static_cast<int>(XOf(caret)),
+              scroll_.Margin() + row * lineHeight_);
 }
 
 void PaneControl::AfterSelectionChange() {
@@ -300,7 +293,7 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const HBRUSH background = GetSysColorBrush(COLOR_MENU);
   FillRect(dc, &dirty, background);
   const std::ptrdiff_t last = std::min<std::ptrdiff_t>(
-      model_.LineCount(), firstLine_ + (area.bottom - margin_) / lineHeight_);
+      model_.LineCount(), firstLine_ + (area.bottom - scroll_.Margin()) / lineHeight_);
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) NoteExactWidth(line);
 
   SetBkMode(dc, TRANSPARENT);
@@ -310,9 +303,9 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const COLORREF text = GetSysColor(COLOR_MENUTEXT);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  const int left = margin_ - left_;
+  const int left = scroll_.Margin() - left_;
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) {
-    const int top = margin_ + static_cast<int>(line - firstLine_) * lineHeight_;
+    const int top = scroll_.Margin() + static_cast<int>(line - firstLine_) * lineHeight_;
     if (top > dirty.bottom || top + lineHeight_ <= dirty.top) continue;
     const std::u16string_view chars = model_.Line(line);
     SelectObject(dc, FontOf(line));
@@ -365,15 +358,32 @@ void PaneControl::OnKey(WPARAM key) {
   }
   CaretKey caretKey;
   switch (key) {
-    case VK_LEFT: caretKey = CaretKey::Left; break;
-    case VK_RIGHT: caretKey = CaretKey::Right; break;
-    case VK_UP: caretKey = CaretKey::Up; break;
-    case VK_DOWN: caretKey = CaretKey::Down; break;
-    case VK_PRIOR: caretKey = CaretKey::PageUp; break;
-    case VK_NEXT: caretKey = CaretKey::PageDown; break;
-    case VK_HOME: caretKey = CaretKey::Home; break;
-    case VK_END: caretKey = CaretKey::End; break;
-    default: return;
+    case VK_LEFT:
+      caretKey = CaretKey::Left;
+      break;
+    case VK_RIGHT:
+      caretKey = CaretKey::Right;
+      break;
+    case VK_UP:
+      caretKey = CaretKey::Up;
+      break;
+    case VK_DOWN:
+      caretKey = CaretKey::Down;
+      break;
+    case VK_PRIOR:
+      caretKey = CaretKey::PageUp;
+      break;
+    case VK_NEXT:
+      caretKey = CaretKey::PageDown;
+      break;
+    case VK_HOME:
+      caretKey = CaretKey::Home;
+      break;
+    case VK_END:
+      caretKey = CaretKey::End;
+      break;
+    default:
+      return;
   }
   Flush();
   const std::ptrdiff_t pageTurn = model_.MoveCaret(MotionOfKey(caretKey, control), shift, *this);
@@ -389,15 +399,30 @@ void PaneControl::OnScroll(int bar, WORD request) {
   const int page = static_cast<int>(info.nPage);
   long long position = vertical ? firstLine_ : left_;
   switch (request) {
-    case SB_LINEUP: position -= step; break;
-    case SB_LINEDOWN: position += step; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+      position -= step;
+      break;
+    case SB_LINEDOWN:
+      position += step;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_TOP:
+      position = 0;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      return;
   }
   if (vertical) {
     ScrollTo(static_cast<std::ptrdiff_t>(position), left_);
@@ -453,14 +478,16 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // window's default button. It changes nothing, the pane being read-only.
       LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-      if (keyMessage != nullptr && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN)
+      if (keyMessage != nullptr && keyMessage->message == WM_KEYDOWN &&
+          keyMessage->wParam == VK_RETURN)
         code |= DLGC_WANTMESSAGE;
       return code;
     }
     case WM_KEYDOWN:
       OnKey(wParam);
       return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+      return 0;
     case WM_SETFOCUS:
       CreateCaret(window_, nullptr, std::max(1, Scaled(1, dpi_)), lineHeight_);
       PlaceCaret();
@@ -493,7 +520,9 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDBLCLK:
       Flush();
-      model_.SelectWordAt(PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      // The character under the mouse, not the boundary nearest to it: a click on the right half
+      // of a word's last letter takes that word.
+      model_.SelectWordAt(PositionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true));
       AfterSelectionChange();
       return 0;
     case WM_CONTEXTMENU:
@@ -503,25 +532,31 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      ScrollTo(firstLine_ - static_cast<std::ptrdiff_t>(notches) * static_cast<std::ptrdiff_t>(lines),
-               left_);
+      ScrollTo(
+          firstLine_ - static_cast<std::ptrdiff_t>(notches) * static_cast<std::ptrdiff_t>(lines),
+          left_);
       return 0;
     }
-    case WM_VSCROLL: OnScroll(SB_VERT, LOWORD(wParam)); return 0;
-    case WM_HSCROLL: OnScroll(SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wParam));
+      return 0;
     case WM_SIZE:
       UpdateScrollBars();
       PlaceCaret();
       return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC screen = BeginPaint(window_, &paint);
       // Drawn off screen first, so that scrolling never flickers.
       const RECT area = TextArea();
       const HDC buffer = CreateCompatibleDC(screen);
-      const HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, area.right),
-                                                    std::max(1L, area.bottom));
+      const HBITMAP bitmap =
+          CreateCompatibleBitmap(screen, std::max(1L, area.right), std::max(1L, area.bottom));
       const HGDIOBJ previous = SelectObject(buffer, bitmap);
       Paint(buffer, area);
       BitBlt(screen, 0, 0, area.right, area.bottom, buffer, 0, 0, SRCCOPY);
@@ -537,7 +572,8 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       window_ = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

@@ -5,13 +5,14 @@
 // to the help text and the run report as their ResultsPane.
 #pragma once
 
+#include <windows.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
-#include <windows.h>
-
 #include "pane/pane_model.h"
+#include "pane/pane_scroll.h"
 #include "report/results_pane.h"
 
 namespace korvane {
@@ -66,7 +67,11 @@ class PaneControl : public ResultsPane, private PaneLayout {
   double EstimatedWidth(std::u16string_view text, bool bold);
   int FullyVisibleLines() const;
   RECT TextArea() const;
-  TextPosition PositionAt(int x, int y) const;
+  // The place a click at (x, y) in the client area puts the caret at, or with `onCharacter` the
+  // character it falls on.
+  TextPosition PositionAt(int x, int y, bool onCharacter = false) const;
+  // The column nearest to `x` pixels from the start of `line`, or the character `x` falls on.
+  std::ptrdiff_t ColumnAtX(std::ptrdiff_t line, double x, bool onCharacter) const;
 
   void UpdateScrollBars();
   void NoteExactWidth(std::ptrdiff_t line);
@@ -89,12 +94,13 @@ class PaneControl : public ResultsPane, private PaneLayout {
   HDC measure_ = nullptr;  // a memory DC for measuring text
   int lineHeight_ = 1;
   int ascent_ = 0;
-  int margin_ = 4;
   int charWidth_ = 6;
   std::array<std::vector<float>, 2> advances_;  // plain and bold, -1 until first asked for
-  double widest_ = 0;  // the widest line's width as far as known
-  std::ptrdiff_t measuredLines_ = 0;  // lines whose width went into widest_
+  std::ptrdiff_t measuredLines_ = 0;            // lines whose width went into scroll_
 
+  // The widest line as far as known, and the rules of the scroll ranges and the caret's
+  // visibility.
+  PaneScroll scroll_;
   std::ptrdiff_t firstLine_ = 0;  // the line at the top of the view
   int left_ = 0;                  // pixels scrolled to the right
   bool flushPosted_ = false;

@@ -5,12 +5,12 @@
 namespace korvane {
 namespace {
 
-constexpr Captions kEnglishCaptions{kApplicationTitle, "Results list:", "&Run", "", "&Close",
-                                    "Language", 164, "Details", 270, "Help", "&Copy",
-                                    "Select All"};
-constexpr Captions kRussianCaptions{kApplicationTitle, "Результаты:", "&Выполнить", "", "&Закрыть",
-                                    "Язык", 174, "Детали", 268, "Справка", "&Копировать",
-                                    "Выделить всё"};
+constexpr Captions kEnglishCaptions{kApplicationTitle, "Results list:", "&Run",    "",
+                                    "&Close",          "Language",      "Details", "Help",
+                                    "&Copy",           "Select All"};
+constexpr Captions kRussianCaptions{kApplicationTitle, "Результаты:", "&Выполнить", "",
+                                    "&Закрыть",        "Язык",        "Детали",     "Справка",
+                                    "&Копировать",     "Выделить всё"};
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

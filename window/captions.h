@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-// What ApplyCaptions sets, in the order it sets it. Lefts are in the designed window's pixels.
+// What ApplyCaptions sets, in the order it sets it; the labels' places are in design_geometry.h.
 struct Captions {
   std::string_view Window;
   std::string_view Results;
@@ -16,11 +16,9 @@ struct Captions {
   std::string_view Help;
   std::string_view Close;
   std::string_view Lang;
-  int LangLeft;
   std::string_view Details;
-  int DetailsLeft;
-  std::string_view HelpTip;        // the Help button's tooltip
-  std::string_view CopyItem;       // the pane's context menu
+  std::string_view HelpTip;   // the Help button's tooltip
+  std::string_view CopyItem;  // the pane's context menu
   std::string_view SelectAllItem;
 };
 

@@ -8,12 +8,10 @@
 #include "engine/workspace.h"
 #include "report/run_report.h"
 #include "window/captions.h"
+#include "window/design_geometry.h"
 #include "window/help_text.h"
 
 namespace korvane {
-
-LanguageCode CurrentLanguage = "EN";
-bool DetailsFlag = true;
 
 WindowBehaviour::WindowBehaviour(WindowView& view, MessageBoxes& boxes, WindowFiles files)
     : view_(view), boxes_(boxes), files_(std::move(files)) {}
@@ -47,35 +45,35 @@ void WindowBehaviour::LanguageTextEdited(std::string_view typed, bool deleting) 
 void WindowBehaviour::bRunKorvaneClick() {
   ResultsPane& pane = view_.Pane();
   pane.Clear();
-  RunReport report(pane, CurrentLanguage, DetailsFlag);
+  RunReport report(pane, currentLanguage_, detailsFlag_);
   RunReplacement(WorkspaceFolder(), report);
   view_.FlushPane();
   view_.Focus(Control::Pane);
   view_.Focus(Control::Run);
 }
 
-void WindowBehaviour::bHelpClick() { WriteHelpText(view_.Pane(), CurrentLanguage); }
+void WindowBehaviour::bHelpClick() { WriteHelpText(view_.Pane(), currentLanguage_); }
 
 void WindowBehaviour::FormCreate() {
   const std::string settingsPath = SettingsFile();
-  LoadSettings(settingsPath, CurrentLanguage, DetailsFlag);
-  ApplyToControls(CurrentLanguage, DetailsFlag);
-  ApplyCaptions(CurrentLanguage);
+  LoadSettings(settingsPath, currentLanguage_, detailsFlag_);
+  ApplyToControls(currentLanguage_, detailsFlag_);
+  ApplyCaptions(currentLanguage_);
   HelpClicked();
 }
 
 void WindowBehaviour::cbLangChange() {
   const std::string settingsPath = SettingsFile();
-  ReadControls(CurrentLanguage, DetailsFlag);
-  SaveSettings(settingsPath, CurrentLanguage, DetailsFlag);
-  ApplyCaptions(CurrentLanguage);
+  ReadControls(currentLanguage_, detailsFlag_);
+  SaveSettings(settingsPath, currentLanguage_, detailsFlag_);
+  ApplyCaptions(currentLanguage_);
   view_.Focus(Control::Run);
 }
 
 void WindowBehaviour::chbDetailsClick() {
   const std::string settingsPath = SettingsFile();
-  ReadControls(CurrentLanguage, DetailsFlag);
-  SaveSettings(settingsPath, CurrentLanguage, DetailsFlag);
+  ReadControls(currentLanguage_, detailsFlag_);
+  SaveSettings(settingsPath, currentLanguage_, detailsFlag_);
 }
 
 void WindowBehaviour::ReadControls(LanguageCode& language, bool& details) {
@@ -97,7 +95,8 @@ void WindowBehaviour::ApplyToControls(const LanguageCode& language, bool details
 
 void WindowBehaviour::ApplyCaptions(const LanguageCode& language) {
   const Captions* captions = CaptionsOf(language);
-  if (captions == nullptr) return;
+  const design::PanelLabels* labels = design::LabelsOf(language);
+  if (captions == nullptr || labels == nullptr) return;
   view_.SetCaption(Control::Window, captions->Window);
   view_.SetCaption(Control::ResultsLabel, captions->Results);
   view_.SetCaption(Control::Run, captions->Run);
@@ -105,9 +104,9 @@ void WindowBehaviour::ApplyCaptions(const LanguageCode& language) {
   view_.SetToolTip(Control::Help, captions->HelpTip);
   view_.SetCaption(Control::Close, captions->Close);
   view_.SetCaption(Control::LanguageLabel, captions->Lang);
-  view_.MoveLabel(Control::LanguageLabel, captions->LangLeft);
+  view_.MoveLabel(Control::LanguageLabel, labels->Language.Left);
   view_.SetCaption(Control::DetailsLabel, captions->Details);
-  view_.MoveLabel(Control::DetailsLabel, captions->DetailsLeft);
+  view_.MoveLabel(Control::DetailsLabel, labels->Details.Left);
   view_.SetPaneMenu(captions->CopyItem, captions->SelectAllItem);
 }
 

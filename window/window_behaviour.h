@@ -1,6 +1,7 @@
 // The main window's behaviour, whatever draws it: start-up, the Run and Help buttons, and the
 // language and details boxes with the settings file behind them, over a WindowView. The Qt and the
-// Win32 windows forward their events here and do what it asks of them.
+// Win32 windows forward their events here and do what it asks of them. The behaviour holds the
+// window's state (the interface language and the details option); the window owns the behaviour.
 #pragma once
 
 #include <string>
@@ -11,11 +12,6 @@
 #include "window/window_view.h"
 
 namespace korvane {
-
-// The interface language and the details option: shared by the whole program for the life of the
-// process, written only by LoadSettings and ReadControls. "EN" and on at start.
-extern LanguageCode CurrentLanguage;
-extern bool DetailsFlag;
 
 // Where the window finds its files. An empty field means the usual place: the workspace is the
 // folder of the executable, and the settings file is Settings.txt in the workspace.
@@ -42,11 +38,11 @@ class WindowBehaviour {
 
   // The handlers. Each throws what it meets.
 
-  // Clears the pane, runs the replacement over the workspace with a report in CurrentLanguage
-  // and DetailsFlag, then gives the focus to the pane and then to Run. After an error the focus
+  // Clears the pane, runs the replacement over the workspace with a report in CurrentLanguage()
+  // and DetailsFlag(), then gives the focus to the pane and then to Run. After an error the focus
   // stays where it was and the pane keeps the report written so far.
   void bRunKorvaneClick();
-  // Writes the help text into the pane in CurrentLanguage.
+  // Writes the help text into the pane in CurrentLanguage().
   void bHelpClick();
   // Start-up, in order: the settings path, LoadSettings, ApplyToControls, ApplyCaptions and a
   // click of bHelp. The first error ends it.
@@ -69,12 +65,19 @@ class WindowBehaviour {
   std::string WorkspaceFolder() const;
   std::string SettingsFile() const;
 
+  // The interface language and the details option, written only by LoadSettings and ReadControls
+  // (through FormCreate, cbLangChange and chbDetailsClick). "EN" and on at start.
+  const LanguageCode& CurrentLanguage() const { return currentLanguage_; }
+  bool DetailsFlag() const { return detailsFlag_; }
+
  private:
   void RunHandler(void (WindowBehaviour::*handler)());
 
   WindowView& view_;
   MessageBoxes& boxes_;
   const WindowFiles files_;
+  LanguageCode currentLanguage_ = "EN";
+  bool detailsFlag_ = true;
 };
 
 }  // namespace korvane

@@ -1,9 +1,10 @@
 // The help text in the results pane under each language.
+#include "window/help_text.h"
+
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
-#include "window/help_text.h"
 #include "ui/results_memo.h"
 #include "ui_test_support.h"
 
@@ -22,7 +23,7 @@ class HelpTextTest : public QObject {
                                "3=Name: tool for mass change of text files",
                                "4=Operating system: Linux",
                                "5=Developer: Quenlow",
-                               "6=Version: 1.5.1.1",
+                               "6=Version: " KORVANE_VERSION,
                                "7=Webpage: https://korvane.example.org/",
                                "10=HOW TO USE:",
                                "12=Step 1 – place input text-based files into directory «Input»",
@@ -37,7 +38,7 @@ class HelpTextTest : public QObject {
                                "3=Название: программа для массового изменения текстовых файлов",
                                "4=Операционная система: Linux",
                                "5=Разработчик: Quenlow",
-                               "6=Версия: 1.5.1.1",
+                               "6=Версия: " KORVANE_VERSION,
                                "7=Сайт: https://korvane.example.org/",
                                "10=КАК ИСПОЛЬЗОВАТЬ ПРОГРАММУ:",
                                "12=Шаг 1 – поместите текстовые файлы в папку «Input»",

@@ -1,7 +1,6 @@
 // The main window driven as a user drives it: start-up from each kind of settings file, runs by
 // click, Enter and accelerator, the language and details boxes, focus, tab order and layout.
-#include <memory>
-#include <optional>
+#include "ui/main_window.h"
 
 #include <sys/stat.h>
 
@@ -16,10 +15,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <optional>
 
-#include "ui/main_window.h"
 #include "ui/results_memo.h"
 #include "ui_test_support.h"
+#include "window/design_geometry.h"
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
 
@@ -28,8 +29,10 @@ namespace {
 
 using Settings = std::optional<std::string>;  // a settings file's bytes, or no file
 
-constexpr char kItems[] = "UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_2\nnowhere\nUPDATE_END_2\n";
-constexpr char kReplacements[] = "UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\nUPDATE_BEGIN_2\nx\nUPDATE_END_2\n";
+constexpr char kItems[] =
+    "UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_2\nnowhere\nUPDATE_END_2\n";
+constexpr char kReplacements[] =
+    "UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\nUPDATE_BEGIN_2\nx\nUPDATE_END_2\n";
 // A file name in Windows-1251, as legacy Russian workspaces have them ("Пример.txt").
 const std::string kLegacyName = "\xcf\xf0\xe8\xec\xe5\xf0.txt";
 
@@ -38,6 +41,9 @@ QStringList ErrorsOf(const RecordingBoxes& boxes) {
   for (const std::string& error : boxes.Errors) errors << QString::fromStdString(error);
   return errors;
 }
+
+QRect AsQRect(const ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
+QPoint AsQPoint(const design::LabelPlace& place) { return {place.Left, place.Top}; }
 
 QStringList StringsOf(std::initializer_list<std::string> texts) {
   QStringList result;
@@ -54,6 +60,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<test::EmptyWorkspace> workspace_;
   std::unique_ptr<RecordingBoxes> boxes_;
   std::unique_ptr<TfKorvane> window_;
+  std::unique_ptr<WindowControls> controls_;  // of window_
 
   void WriteSettings(const Settings& settings) {
     if (settings) workspace_->Write("Settings.txt", *settings);
@@ -65,6 +72,7 @@ class MainWindowTest : public QObject {
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get())) qFatal("the window did not become active");
+    controls_ = std::make_unique<WindowControls>(*window_);
     return *window_;
   }
 
@@ -79,30 +87,26 @@ class MainWindowTest : public QObject {
   }
 
   void CheckRunResult() {
-    QCOMPARE(PaneTranscript(*window_->reMemo),
-             Lines({"1. Пример.txt", "    1 - found & replaced", "    2 - not",
-                    "", "---", "",
+    QCOMPARE(PaneTranscript(*controls_->reMemo),
+             Lines({"1. Пример.txt", "    1 - found & replaced", "    2 - not", "", "---", "",
                     "<b>1 of 1 files were updated</b>",
-                    "<b>1 of 2 texts were found and replaced</b>",
-                    "", "---", "",
-                    "<b>Partially updated files:</b>", "", "1. Пример.txt",
-                    "", "---", "", ""}));
+                    "<b>1 of 2 texts were found and replaced</b>", "", "---", "",
+                    "<b>Partially updated files:</b>", "", "1. Пример.txt", "", "---", "", ""}));
     QCOMPARE(workspace_->Read("Output/" + kLegacyName), Settings("alpha\r\nnew line\r\nomega\r\n"));
     QCOMPARE(workspace_->Read("Output/stale.txt"), Settings());
-    QCOMPARE(Focused(), window_->bRunKorvane);
+    QCOMPARE(Focused(), controls_->bRunKorvane);
     QCOMPARE(ErrorsOf(*boxes_), QStringList());
   }
 
  private slots:
   void init() {
-    CurrentLanguage = "EN";
-    DetailsFlag = true;
     QApplication::setQuitOnLastWindowClosed(false);
     workspace_ = std::make_unique<test::EmptyWorkspace>();
     boxes_ = std::make_unique<RecordingBoxes>();
   }
 
   void cleanup() {
+    controls_.reset();
     window_.reset();
     boxes_.reset();
     workspace_.reset();
@@ -114,18 +118,18 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("results");  // lResults' caption
+    QTest::addColumn<QString>("results");    // lResults' caption
     QTest::addColumn<QString>("firstLine");  // of the pane
     QTest::addColumn<Settings>("settingsAfter");
     QTest::addColumn<QString>("language");  // CurrentLanguage afterwards
-    QTest::addColumn<bool>("details");     // DetailsFlag afterwards
+    QTest::addColumn<bool>("details");      // DetailsFlag afterwards
 
     const QString designed = QStringLiteral("Korvane");
     const QString english = QStringLiteral("Korvane by Quenlow");
     const QString helpHeading = QStringLiteral("<b>KORVANE:</b>");
     QTest::newRow("no settings file")
-        << Settings() << QStringList() << "EN" << true << english << "Results list:"
-        << helpHeading << Settings() << "EN" << true;
+        << Settings() << QStringList() << "EN" << true << english << "Results list:" << helpHeading
+        << Settings() << "EN" << true;
     QTest::newRow("Russian, details on")
         << Settings("lang=RU\ndetails=-1") << QStringList() << "RU" << true << english
         << "Результаты:" << helpHeading << Settings("lang=RU\ndetails=-1") << "RU" << true;
@@ -135,14 +139,16 @@ class MainWindowTest : public QObject {
     QTest::newRow("details=maybe")
         << Settings("lang=RU\r\ndetails=maybe\r\n")
         << QStringList{"'maybe' is not a valid boolean value."} << "EN" << true << designed
-        << "Results list:" << "" << Settings("lang=RU\r\ndetails=maybe\r\n") << "RU" << true;
+        << "Results list:"
+        << "" << Settings("lang=RU\r\ndetails=maybe\r\n") << "RU" << true;
     QTest::newRow("an empty line")
         << Settings("lang=RU\r\n\r\ndetails=0\r\n") << QStringList{"Range check error."} << "EN"
-        << true << designed << "Results list:" << "" << Settings("lang=RU\r\n\r\ndetails=0\r\n")
-        << "RU" << true;
+        << true << designed << "Results list:"
+        << "" << Settings("lang=RU\r\n\r\ndetails=0\r\n") << "RU" << true;
     QTest::newRow("lang=de, details on")
         << Settings("lang=de\r\ndetails=-1\r\n") << QStringList() << "EN" << true << designed
-        << "Results list:" << "" << Settings("lang=de\r\ndetails=-1\r\n") << "de" << true;
+        << "Results list:"
+        << "" << Settings("lang=de\r\ndetails=-1\r\n") << "de" << true;
     QTest::newRow("lang=de, details off")
         << Settings("lang=de\r\ndetails=0\r\n") << QStringList() << "EN" << false << english
         << "Results list:" << helpHeading << Settings("lang=EN\r\ndetails=0\r\n") << "EN" << false;
@@ -163,20 +169,20 @@ class MainWindowTest : public QObject {
     TfKorvane& window = Open();
 
     QCOMPARE(ErrorsOf(*boxes_), errors);
-    QCOMPARE(window.cbLang->currentText(), box);
-    QCOMPARE(window.chbDetails->isChecked(), checked);
+    QCOMPARE(controls_->cbLang->currentText(), box);
+    QCOMPARE(controls_->chbDetails->isChecked(), checked);
     QCOMPARE(window.windowTitle(), title);
-    QCOMPARE(window.lResults->text(), results);
-    QCOMPARE(PaneTranscript(*window.reMemo).first(), firstLine);
+    QCOMPARE(controls_->lResults->text(), results);
+    QCOMPARE(PaneTranscript(*controls_->reMemo).first(), firstLine);
     QCOMPARE(SettingsNow(), settingsAfter);
-    QCOMPARE(QString::fromStdString(CurrentLanguage), language);
-    QCOMPARE(DetailsFlag, details);
-    QCOMPARE(Focused(), window.bRunKorvane);
-    QCOMPARE(window.cbLang->count(), 2);
+    QCOMPARE(QString::fromStdString(window_->Behaviour().CurrentLanguage()), language);
+    QCOMPARE(window_->Behaviour().DetailsFlag(), details);
+    QCOMPARE(Focused(), controls_->bRunKorvane);
+    QCOMPARE(controls_->cbLang->count(), 2);
     // The Help button's tooltip speaks the language of the captions, set with them.
-    QCOMPARE(window.bHelp->toolTip(), results == QStringLiteral("Результаты:")
-                                          ? QStringLiteral("Справка")
-                                          : QStringLiteral("Help"));
+    QCOMPARE(controls_->bHelp->toolTip(), results == QStringLiteral("Результаты:")
+                                              ? QStringLiteral("Справка")
+                                              : QStringLiteral("Help"));
   }
 
   void startUpThatCannotRewriteTheSettingsStopsThere() {
@@ -187,28 +193,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(ErrorsOf(*boxes_),
              StringsOf({"Cannot create file \"" + workspace_->Path("Settings.txt") +
                         "\". Permission denied."}));
-    QVERIFY(!window.chbDetails->isChecked());
+    QVERIFY(!controls_->chbDetails->isChecked());
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane"));
-    QCOMPARE(PaneTranscript(*window.reMemo), QStringList{QString()});
+    QCOMPARE(PaneTranscript(*controls_->reMemo), QStringList{QString()});
     QCOMPARE(SettingsNow(), Settings("details=0\r\n"));
   }
 
   void captionsAsDesignedWhenNoLanguageApplies() {
     WriteSettings("lang=de");
-    TfKorvane& window = Open();
-    QCOMPARE(window.bRunKorvane->text(), QStringLiteral("&Run"));
-    QCOMPARE(window.bClose->text(), QStringLiteral("&Close"));
-    QCOMPARE(window.bHelp->text(), QStringLiteral(" "));
-    QCOMPARE(window.lLang->text(), QStringLiteral("Language"));
-    QCOMPARE(window.lDetails->text(), QStringLiteral("Details"));
-    QCOMPARE(window.lLang->x(), 164);
-    QCOMPARE(window.lDetails->x(), 270);
+    Open();
+    QCOMPARE(controls_->bRunKorvane->text(), QStringLiteral("&Run"));
+    QCOMPARE(controls_->bClose->text(), QStringLiteral("&Close"));
+    QCOMPARE(controls_->bHelp->text(), QStringLiteral(" "));
+    QCOMPARE(controls_->lLang->text(), QStringLiteral("Language"));
+    QCOMPARE(controls_->lDetails->text(), QStringLiteral("Details"));
+    QCOMPARE(controls_->lLang->pos(), AsQPoint(design::kDesignedLabels.Language));
+    QCOMPARE(controls_->lDetails->pos(), AsQPoint(design::kDesignedLabels.Details));
 
     // A run under "de" writes the per-file lines only: every bilingual line is skipped.
     PrepareRun();
-    QTest::mouseClick(window.bRunKorvane, Qt::LeftButton);
-    QCOMPARE(PaneTranscript(*window.reMemo),
-             Lines({"1. Пример.txt", ""}));
+    QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    QCOMPARE(PaneTranscript(*controls_->reMemo), Lines({"1. Пример.txt", ""}));
   }
 
   void run_data() {
@@ -225,76 +230,77 @@ class MainWindowTest : public QObject {
     PrepareRun();
     TfKorvane& window = Open();
     if (how == "click") {
-      QTest::mouseClick(window.bRunKorvane, Qt::LeftButton);
+      QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
     } else if (how == "details") {
-      window.chbDetails->setFocus();
-      QTest::keyClick(window.chbDetails, Qt::Key_Return);
+      controls_->chbDetails->setFocus();
+      QTest::keyClick(controls_->chbDetails, Qt::Key_Return);
     } else if (how == "language") {
-      window.cbLang->setFocus();
-      QTest::keyClick(window.cbLang, Qt::Key_Enter);
+      controls_->cbLang->setFocus();
+      QTest::keyClick(controls_->cbLang, Qt::Key_Enter);
     } else if (how == "accelerator") {
-      window.reMemo->setFocus();
-      QSignalSpy clicks(window.bRunKorvane, &QPushButton::clicked);
+      controls_->reMemo->setFocus();
+      QSignalSpy clicks(controls_->bRunKorvane, &QPushButton::clicked);
       QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
       QTRY_COMPARE(clicks.count(), 1);  // a button's accelerator clicks it with a short animation
     } else {
-      QTest::keyClick(window.bRunKorvane, Qt::Key_Return);
+      QTest::keyClick(controls_->bRunKorvane, Qt::Key_Return);
     }
     CheckRunResult();
-    QCOMPARE(window.chbDetails->isChecked(), true);
+    QCOMPARE(controls_->chbDetails->isChecked(), true);
   }
 
   void runWithDetailsOffLeavesOutTheSummary() {
     PrepareRun();
     WriteSettings("details=0");
-    TfKorvane& window = Open();
-    QTest::mouseClick(window.bRunKorvane, Qt::LeftButton);
-    QCOMPARE(PaneTranscript(*window.reMemo).mid(11), QStringList{QString()});
-    QCOMPARE(PaneTranscript(*window.reMemo).at(6), QStringLiteral("<b>1 of 1 files were updated</b>"));
+    Open();
+    QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    QCOMPARE(PaneTranscript(*controls_->reMemo).mid(11), QStringList{QString()});
+    QCOMPARE(PaneTranscript(*controls_->reMemo).at(6),
+             QStringLiteral("<b>1 of 1 files were updated</b>"));
   }
 
   void runThatFailsShowsTheErrorAndLeavesTheFocus() {
     PrepareRun();
-    TfKorvane& window = Open();
+    Open();
     ::remove(workspace_->Path("Replacement/Replacement.txt").c_str());
-    window.chbDetails->setFocus();
-    QTest::keyClick(window.chbDetails, Qt::Key_Return);
+    controls_->chbDetails->setFocus();
+    QTest::keyClick(controls_->chbDetails, Qt::Key_Return);
 
     QCOMPARE(ErrorsOf(*boxes_),
              StringsOf({"Cannot open file \"" + workspace_->Path("Replacement/Replacement.txt") +
                         "\". No such file or directory."}));
-    QCOMPARE(PaneTranscript(*window.reMemo), QStringList{QString()});
-    QCOMPARE(Focused(), window.chbDetails);
+    QCOMPARE(PaneTranscript(*controls_->reMemo), QStringList{QString()});
+    QCOMPARE(Focused(), controls_->chbDetails);
     QCOMPARE(workspace_->Read("Output/stale.txt"), Settings());  // emptied before the failure
   }
 
   void enterOnAFocusedButtonClicksThatButton() {
     PrepareRun();
     TfKorvane& window = Open();
-    QTest::mouseClick(window.bRunKorvane, Qt::LeftButton);
-    window.bHelp->setFocus();
-    QTest::keyClick(window.bHelp, Qt::Key_Return);
-    QCOMPARE(PaneTranscript(*window.reMemo).first(), QStringLiteral("<b>KORVANE:</b>"));
-    QCOMPARE(PaneTranscript(*window.reMemo).size(), 46);
+    QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    controls_->bHelp->setFocus();
+    QTest::keyClick(controls_->bHelp, Qt::Key_Return);
+    QCOMPARE(PaneTranscript(*controls_->reMemo).first(), QStringLiteral("<b>KORVANE:</b>"));
+    QCOMPARE(PaneTranscript(*controls_->reMemo).size(), 46);
 
-    window.bClose->setFocus();
-    QTest::keyClick(window.bClose, Qt::Key_Enter);
+    controls_->bClose->setFocus();
+    QTest::keyClick(controls_->bClose, Qt::Key_Enter);
     QVERIFY(!window.isVisible());
     QCOMPARE(workspace_->Read("Output/" + kLegacyName).has_value(), true);  // no second run
   }
 
   void enterInThePaneDoesNotRun() {
     PrepareRun();
-    TfKorvane& window = Open();
-    window.reMemo->setFocus();
-    QTest::keyClick(window.reMemo, Qt::Key_Return);
+    Open();
+    controls_->reMemo->setFocus();
+    QTest::keyClick(controls_->reMemo, Qt::Key_Return);
     QCOMPARE(workspace_->Read("Output/stale.txt"), Settings("from an earlier run"));
-    QCOMPARE(PaneTranscript(*window.reMemo).first(), QStringLiteral("<b>KORVANE:</b>"));
+    QCOMPARE(PaneTranscript(*controls_->reMemo).first(), QStringLiteral("<b>KORVANE:</b>"));
   }
 
   void closeButtonClosesTheWindow() {
     TfKorvane& window = Open();
-    QTest::mouseClick(window.bClose, Qt::LeftButton);
+    QTest::mouseClick(controls_->bClose, Qt::LeftButton);
     QVERIFY(!window.isVisible());
     QCOMPARE(SettingsNow(), Settings());  // nothing is written on the way out
   }
@@ -310,120 +316,122 @@ class MainWindowTest : public QObject {
   void languageChange() {
     QFETCH(QString, how);
     TfKorvane& window = Open();
-    const QStringList help = PaneTranscript(*window.reMemo);
-    window.cbLang->setFocus();
+    const QStringList help = PaneTranscript(*controls_->reMemo);
+    controls_->cbLang->setFocus();
     if (how == "arrow") {
-      QTest::keyClick(window.cbLang, Qt::Key_Down);
+      QTest::keyClick(controls_->cbLang, Qt::Key_Down);
     } else if (how == "list") {
-      window.cbLang->showPopup();
-      QAbstractItemView* list = window.cbLang->view();
+      controls_->cbLang->showPopup();
+      QAbstractItemView* list = controls_->cbLang->view();
       QTRY_VERIFY(list->isVisible());
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Return);
     } else {
-      window.cbLang->lineEdit()->selectAll();
-      QTest::keyClicks(window.cbLang, how);
+      controls_->cbLang->lineEdit()->selectAll();
+      QTest::keyClicks(controls_->cbLang, how);
     }
 
     QCOMPARE(SettingsNow(), Settings("lang=RU\r\ndetails=-1\r\n"));
-    QCOMPARE(QString::fromStdString(CurrentLanguage), QStringLiteral("RU"));
-    QCOMPARE(window.cbLang->currentText(), QStringLiteral("RU"));
+    QCOMPARE(QString::fromStdString(window_->Behaviour().CurrentLanguage()), QStringLiteral("RU"));
+    QCOMPARE(controls_->cbLang->currentText(), QStringLiteral("RU"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane by Quenlow"));
-    QCOMPARE(window.lResults->text(), QStringLiteral("Результаты:"));
-    QCOMPARE(window.bRunKorvane->text(), QStringLiteral("&Выполнить"));
-    QCOMPARE(window.bClose->text(), QStringLiteral("&Закрыть"));
-    QCOMPARE(window.bHelp->text(), QString());
-    QCOMPARE(window.lLang->text(), QStringLiteral("Язык"));
-    QCOMPARE(window.lDetails->text(), QStringLiteral("Детали"));
-    QCOMPARE(window.lLang->pos(), QPoint(174, 16));
-    QCOMPARE(window.lDetails->pos(), QPoint(268, 16));
-    QCOMPARE(Focused(), window.bRunKorvane);
-    QCOMPARE(PaneTranscript(*window.reMemo), help);  // the pane keeps its language until Help
+    QCOMPARE(controls_->lResults->text(), QStringLiteral("Результаты:"));
+    QCOMPARE(controls_->bRunKorvane->text(), QStringLiteral("&Выполнить"));
+    QCOMPARE(controls_->bClose->text(), QStringLiteral("&Закрыть"));
+    QCOMPARE(controls_->bHelp->text(), QString());
+    QCOMPARE(controls_->lLang->text(), QStringLiteral("Язык"));
+    QCOMPARE(controls_->lDetails->text(), QStringLiteral("Детали"));
+    QCOMPARE(controls_->lLang->pos(), AsQPoint(design::LabelsOf("RU")->Language));
+    QCOMPARE(controls_->lDetails->pos(), AsQPoint(design::LabelsOf("RU")->Details));
+    QCOMPARE(Focused(), controls_->bRunKorvane);
+    QCOMPARE(PaneTranscript(*controls_->reMemo), help);  // the pane keeps its language until Help
 
-    QTest::mouseClick(window.bHelp, Qt::LeftButton);
-    QCOMPARE(PaneTranscript(*window.reMemo).at(9), QStringLiteral("<b>КАК ИСПОЛЬЗОВАТЬ ПРОГРАММУ:</b>"));
+    QTest::mouseClick(controls_->bHelp, Qt::LeftButton);
+    QCOMPARE(PaneTranscript(*controls_->reMemo).at(9),
+             QStringLiteral("<b>КАК ИСПОЛЬЗОВАТЬ ПРОГРАММУ:</b>"));
   }
 
   void backToEnglishRestoresTheEnglishCaptions() {
     WriteSettings("lang=RU");
-    TfKorvane& window = Open();
-    window.cbLang->setFocus();
-    QTest::keyClick(window.cbLang, Qt::Key_Up);
+    Open();
+    controls_->cbLang->setFocus();
+    QTest::keyClick(controls_->cbLang, Qt::Key_Up);
     QCOMPARE(SettingsNow(), Settings("lang=EN\r\ndetails=-1\r\n"));
-    QCOMPARE(window.bRunKorvane->text(), QStringLiteral("&Run"));
-    QCOMPARE(window.lLang->pos(), QPoint(164, 16));
-    QCOMPARE(window.lDetails->pos(), QPoint(270, 16));
-    QCOMPARE(window.lResults->text(), QStringLiteral("Results list:"));
+    QCOMPARE(controls_->bRunKorvane->text(), QStringLiteral("&Run"));
+    QCOMPARE(controls_->lLang->pos(), AsQPoint(design::LabelsOf("EN")->Language));
+    QCOMPARE(controls_->lDetails->pos(), AsQPoint(design::LabelsOf("EN")->Details));
+    QCOMPARE(controls_->lResults->text(), QStringLiteral("Results list:"));
   }
 
   void anEditMatchingNoItemKeepsTheLanguage() {
     WriteSettings("lang=RU");
-    TfKorvane& window = Open();
-    window.cbLang->setFocus();
-    window.cbLang->lineEdit()->end(false);
-    QTest::keyClick(window.cbLang, Qt::Key_X);
-    QCOMPARE(window.cbLang->currentText(), QStringLiteral("RUx"));
+    Open();
+    controls_->cbLang->setFocus();
+    controls_->cbLang->lineEdit()->end(false);
+    QTest::keyClick(controls_->cbLang, Qt::Key_X);
+    QCOMPARE(controls_->cbLang->currentText(), QStringLiteral("RUx"));
     QCOMPARE(SettingsNow(), Settings("lang=RU\r\ndetails=-1\r\n"));
-    QCOMPARE(window.lLang->text(), QStringLiteral("Язык"));
-    QCOMPARE(Focused(), window.bRunKorvane);
+    QCOMPARE(controls_->lLang->text(), QStringLiteral("Язык"));
+    QCOMPARE(Focused(), controls_->bRunKorvane);
 
     // With no item shown, a change of the details box keeps the language too.
-    window.chbDetails->setFocus();
-    QTest::keyClick(window.chbDetails, Qt::Key_Space);
+    controls_->chbDetails->setFocus();
+    QTest::keyClick(controls_->chbDetails, Qt::Key_Space);
     QCOMPARE(SettingsNow(), Settings("lang=RU\r\ndetails=0\r\n"));
   }
 
   void deletingInTheLanguageBoxCompletesNothing() {
-    TfKorvane& window = Open();
-    window.cbLang->setFocus();
-    window.cbLang->lineEdit()->end(false);
-    QTest::keyClick(window.cbLang, Qt::Key_Backspace);
-    QCOMPARE(window.cbLang->currentText(), QStringLiteral("E"));
+    Open();
+    controls_->cbLang->setFocus();
+    controls_->cbLang->lineEdit()->end(false);
+    QTest::keyClick(controls_->cbLang, Qt::Key_Backspace);
+    QCOMPARE(controls_->cbLang->currentText(), QStringLiteral("E"));
     QCOMPARE(SettingsNow(), Settings("lang=EN\r\ndetails=-1\r\n"));
-    QCOMPARE(Focused(), window.bRunKorvane);
+    QCOMPARE(Focused(), controls_->bRunKorvane);
   }
 
   void languageChangeThatCannotBeSavedKeepsCaptionsAndFocus() {
     WriteSettings("lang=EN\r\ndetails=-1\r\n");
     ::chmod(workspace_->Path("Settings.txt").c_str(), 0444);
-    TfKorvane& window = Open();
-    window.cbLang->setFocus();
-    QTest::keyClick(window.cbLang, Qt::Key_Down);
+    Open();
+    controls_->cbLang->setFocus();
+    QTest::keyClick(controls_->cbLang, Qt::Key_Down);
 
     QCOMPARE(ErrorsOf(*boxes_),
              StringsOf({"Cannot create file \"" + workspace_->Path("Settings.txt") +
                         "\". Permission denied."}));
-    QCOMPARE(QString::fromStdString(CurrentLanguage), QStringLiteral("RU"));
-    QCOMPARE(window.lResults->text(), QStringLiteral("Results list:"));
-    QCOMPARE(Focused(), window.cbLang);
+    QCOMPARE(QString::fromStdString(window_->Behaviour().CurrentLanguage()), QStringLiteral("RU"));
+    QCOMPARE(controls_->lResults->text(), QStringLiteral("Results list:"));
+    QCOMPARE(Focused(), controls_->cbLang);
   }
 
   void detailsChangeWritesTheFileOnly() {
     TfKorvane& window = Open();
-    window.chbDetails->setFocus();
-    QTest::keyClick(window.chbDetails, Qt::Key_Space);
+    controls_->chbDetails->setFocus();
+    QTest::keyClick(controls_->chbDetails, Qt::Key_Space);
     QCOMPARE(SettingsNow(), Settings("lang=EN\r\ndetails=0\r\n"));
-    QCOMPARE(DetailsFlag, false);
-    QCOMPARE(Focused(), window.chbDetails);
+    QCOMPARE(window_->Behaviour().DetailsFlag(), false);
+    QCOMPARE(Focused(), controls_->chbDetails);
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane by Quenlow"));
 
-    window.chbDetails->setChecked(true);  // a change from code is a click too
+    controls_->chbDetails->setChecked(true);  // a change from code is a click too
     QCOMPARE(SettingsNow(), Settings("lang=EN\r\ndetails=-1\r\n"));
   }
 
   void languageSelectedFromCodeRaisesNoChange() {
     TfKorvane& window = Open();
-    window.ApplyToControls("RU", true);
-    QCOMPARE(window.cbLang->currentText(), QStringLiteral("RU"));
+    window.Behaviour().ApplyToControls("RU", true);
+    QCOMPARE(controls_->cbLang->currentText(), QStringLiteral("RU"));
     QCOMPARE(SettingsNow(), Settings());
-    QCOMPARE(window.lLang->text(), QStringLiteral("Language"));
+    QCOMPARE(controls_->lLang->text(), QStringLiteral("Language"));
   }
 
   void tabVisitsTheControlsInOrder() {
-    TfKorvane& window = Open();
-    QCOMPARE(Focused(), window.bRunKorvane);
-    const QList<QWidget*> expected{window.bClose, window.bHelp, window.cbLang,
-                                   window.chbDetails, window.reMemo, window.bRunKorvane};
+    Open();
+    QCOMPARE(Focused(), controls_->bRunKorvane);
+    const QList<QWidget*> expected{controls_->bClose, controls_->bHelp,
+                                   controls_->cbLang, controls_->chbDetails,
+                                   controls_->reMemo, controls_->bRunKorvane};
     for (QWidget* next : expected) {
       QTest::keyClick(Focused(), Qt::Key_Tab);
       QCOMPARE(Focused(), next);
@@ -436,91 +444,83 @@ class MainWindowTest : public QObject {
 
   // Ctrl+C and the arrow keys work on a selection made by mouse only if the click took the focus.
   void aClickInThePaneTakesTheFocus() {
-    TfKorvane& window = Open();
-    QTest::mouseClick(window.reMemo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(Focused(), window.reMemo);
+    Open();
+    QTest::mouseClick(controls_->reMemo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(Focused(), controls_->reMemo);
   }
 
   void focusReturnsToRunAfterARun() {
     PrepareRun();
-    TfKorvane& window = Open();
-    window.cbLang->setFocus();
-    QTest::keyClick(window.cbLang, Qt::Key_Return);
-    QCOMPARE(Focused(), window.bRunKorvane);
+    Open();
+    controls_->cbLang->setFocus();
+    QTest::keyClick(controls_->cbLang, Qt::Key_Return);
+    QCOMPARE(Focused(), controls_->bRunKorvane);
   }
 
   void controlAsDesigned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");  // an empty width or height: sized to the caption
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("lResults") << "lResults" << "fKorvane" << QRect(8, 8, 0, 0) << true;
-    QTest::newRow("Panel1") << "Panel1" << "fKorvane" << QRect(0, 368, 507, 49) << true;
-    QTest::newRow("bSettings") << "bSettings" << "Panel1" << QRect(153, 6, 184, 35) << true;
-    QTest::newRow("lLang") << "lLang" << "Panel1" << QRect(164, 16, 0, 0) << true;
-    QTest::newRow("lDetails") << "lDetails" << "Panel1" << QRect(270, 16, 0, 0) << true;
-    QTest::newRow("bOk") << "bOk" << "Panel1" << QRect(232, -40, 75, 25) << false;
-    QTest::newRow("bClose") << "bClose" << "Panel1" << QRect(393, 11, 80, 25) << true;
-    QTest::newRow("bRunKorvane") << "bRunKorvane" << "Panel1" << QRect(31, 11, 98, 25) << true;
-    QTest::newRow("bHelp") << "bHelp" << "Panel1" << QRect(360, 11, 27, 25) << true;
-    QTest::newRow("cbLang") << "cbLang" << "Panel1" << QRect(219, 14, 41, 21) << true;
-    QTest::newRow("chbDetails") << "chbDetails" << "Panel1" << QRect(313, 16, 17, 17) << true;
-    QTest::newRow("lbResults") << "lbResults" << "fKorvane" << QRect(8, 27, 433, 290) << false;
-    QTest::newRow("reMemo") << "reMemo" << "fKorvane" << QRect(8, 27, 491, 335) << true;
+    for (const design::DesignedControl& control : design::kControls) {
+      const QString name = QString::fromLatin1(control.Name.data(), control.Name.size());
+      QTest::newRow(control.Name.data())
+          << name << QString::fromLatin1(control.Parent.data(), control.Parent.size())
+          << AsQRect(control.Rect);
+    }
   }
 
   void controlAsDesigned() {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
-    QFETCH(bool, enabled);
     TfKorvane& window = Open();
-    QCOMPARE(window.size(), QSize(507, 417));
+    QCOMPARE(window.size(), QSize(design::kClientWidth, design::kClientHeight));
     auto* control = window.findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (!geometry.isEmpty()) QCOMPARE(control->size(), geometry.size());
-    QCOMPARE(control->isEnabled(), enabled);
+    // Only the two controls nobody ever sees are disabled.
+    QCOMPARE(control->isEnabled(), name != "bOk" && name != "lbResults");
   }
 
   void glyphButtonsShowTheirIcons() {
-    TfKorvane& window = Open();
-    for (QPushButton* button : {window.bRunKorvane, window.bClose, window.bHelp}) {
+    Open();
+    for (QPushButton* button : {controls_->bRunKorvane, controls_->bClose, controls_->bHelp}) {
       QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
     }
-    QVERIFY(window.bRunKorvane->isDefault());
+    QVERIFY(controls_->bRunKorvane->isDefault());
   }
 
   void hiddenControlsCanNeverBeSeenFocusedOrUsed() {
     PrepareRun();
     TfKorvane& window = Open();
-    QVERIFY(window.bOk->visibleRegion().isEmpty());
-    QCOMPARE(window.bOk->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(window.lbResults->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(window.lbResults->count(), 0);
+    QVERIFY(controls_->bOk->visibleRegion().isEmpty());
+    QCOMPARE(controls_->bOk->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(controls_->lbResults->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(controls_->lbResults->count(), 0);
     // Every point of the list box belongs to the pane in front of it.
-    const QRect list = window.lbResults->geometry();
-    for (const QPoint& point : {list.topLeft(), list.topRight(), list.center(), list.bottomLeft(),
-                                list.bottomRight()}) {
+    const QRect list = controls_->lbResults->geometry();
+    for (const QPoint& point :
+         {list.topLeft(), list.topRight(), list.center(), list.bottomLeft(), list.bottomRight()}) {
       QWidget* shown = window.childAt(point);
-      QVERIFY(shown == window.reMemo || window.reMemo->isAncestorOf(shown));
+      QVERIFY(shown == controls_->reMemo || controls_->reMemo->isAncestorOf(shown));
     }
-    QTest::mouseClick(window.bOk, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(controls_->bOk, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(&window, Qt::LeftButton, {}, list.center());
-    QCOMPARE(window.lbResults->count(), 0);
+    QCOMPARE(controls_->lbResults->count(), 0);
     QCOMPARE(workspace_->Read("Output/stale.txt"), Settings("from an earlier run"));
   }
 
   void resize_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("pane");
-    QTest::newRow("larger") << QSize(800, 600) << QRect(8, 27, 491, 335);
+    QTest::newRow("larger") << QSize(800, 600) << AsQRect(design::kPane);
     // Smaller than designed: the pane ends above the panel and inside the window, scroll bars
     // and all.
     QTest::newRow("smaller") << QSize(400, 300) << QRect(8, 27, 384, 218);
-    QTest::newRow("wider only") << QSize(900, 417) << QRect(8, 27, 491, 335);
-    QTest::newRow("a little shorter") << QSize(507, 400) << QRect(8, 27, 491, 318);
+    QTest::newRow("wider only") << QSize(900, design::kClientHeight) << AsQRect(design::kPane);
+    QTest::newRow("a little shorter") << QSize(design::kClientWidth, 400) << QRect(8, 27, 491, 318);
   }
 
   void resize() {
@@ -529,13 +529,14 @@ class MainWindowTest : public QObject {
     TfKorvane& window = Open();
     window.resize(size);
     QTRY_COMPARE(window.size(), size);
-    QCOMPARE(window.Panel1->geometry(), QRect(0, size.height() - 49, size.width(), 49));
-    QCOMPARE(window.reMemo->geometry(), pane);
-    QCOMPARE(window.lResults->pos(), QPoint(8, 8));
-    QCOMPARE(window.bClose->geometry(), QRect(393, 11, 80, 25));
-    QCOMPARE(window.cbLang->geometry(), QRect(219, 14, 41, 21));
+    QCOMPARE(controls_->Panel1->geometry(),
+             QRect(0, size.height() - design::kPanelHeight, size.width(), design::kPanelHeight));
+    QCOMPARE(controls_->reMemo->geometry(), pane);
+    QCOMPARE(controls_->lResults->pos(), AsQPoint(design::kResultsLabel));
+    QCOMPARE(controls_->bClose->geometry(), AsQRect(design::kClose));
+    QCOMPARE(controls_->cbLang->geometry(), AsQRect(design::kLanguageBox));
     // The panel's controls stay in view in front of the pane.
-    QVERIFY(window.Panel1->isAncestorOf(window.childAt(QPoint(60, size.height() - 25))));
+    QVERIFY(controls_->Panel1->isAncestorOf(window.childAt(QPoint(60, size.height() - 25))));
   }
 };
 

@@ -1,5 +1,7 @@
 // The results pane on screen: byte display, bold lines, length, scrolling, selection and copy, and
 // the control's keys.
+#include "ui/results_memo.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,7 +17,6 @@
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
 #include "ui/message_boxes.h"
-#include "ui/results_memo.h"
 #include "ui_test_support.h"
 
 namespace korvane {
@@ -68,8 +69,8 @@ class ResultsMemoTest : public QObject {
     pane.AddLine("after an unknown language");
     pane.AddLine("");
     pane.Flush();
-    QCOMPARE(PaneTranscript(pane), Lines({"<b>Fully updated files:</b>", "---",
-                                          "after an unknown language", "", ""}));
+    QCOMPARE(PaneTranscript(pane),
+             Lines({"<b>Fully updated files:</b>", "---", "after an unknown language", "", ""}));
   }
 
   void addLineKeepsTheStyleItWasGiven() {
@@ -109,7 +110,10 @@ class ResultsMemoTest : public QObject {
   // every later line of the report would be off by one.
   void separatorCharactersInALineStayInThatLine() {
     ResultsMemo pane;
-    pane.AddLine("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\xef\xb7\x90");
+    pane.AddLine(
+        "a\xe2\x80\xa8"
+        "b\xe2\x80\xa9"
+        "c\xef\xb7\x90");
     pane.AddLine("next");
     pane.Flush();
     QCOMPARE(PaneTranscript(pane), QStringList({QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFD"),
@@ -227,23 +231,22 @@ class ResultsMemoTest : public QObject {
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QString>("copied");
     QTest::newRow("drag within a line") << "drag" << QPoint(6, 0) << QPoint(10, 0) << "beta";
-    QTest::newRow("drag across lines") << "drag" << QPoint(6, 0) << QPoint(3, 2)
-                                       << "beta\ngamma\ndel";
+    QTest::newRow("drag across lines")
+        << "drag" << QPoint(6, 0) << QPoint(3, 2) << "beta\ngamma\ndel";
     QTest::newRow("drag upwards") << "drag" << QPoint(3, 2) << QPoint(6, 0) << "beta\ngamma\ndel";
-    QTest::newRow("drag past the last line") << "drag" << QPoint(2, 1) << QPoint(0, 9)
-                                             << "mma\ndelta\n";
-    QTest::newRow("shift+click extends") << "shift-click" << QPoint(1, 1) << QPoint(2, 2)
-                                         << "amma\nde";
+    QTest::newRow("drag past the last line")
+        << "drag" << QPoint(2, 1) << QPoint(0, 9) << "mma\ndelta\n";
+    QTest::newRow("shift+click extends")
+        << "shift-click" << QPoint(1, 1) << QPoint(2, 2) << "amma\nde";
     QTest::newRow("shift+End") << "Shift+End" << QPoint(6, 0) << QPoint() << "beta";
     QTest::newRow("shift+Down") << "Shift+Down" << QPoint(0, 0) << QPoint() << "alpha beta\n";
-    QTest::newRow("shift+ctrl+End") << "Ctrl+Shift+End" << QPoint(2, 1) << QPoint()
-                                    << "mma\ndelta\n";
-    QTest::newRow("Ctrl+A") << "Ctrl+A" << QPoint(2, 1) << QPoint()
-                            << "alpha beta\ngamma\ndelta\n";
-    QTest::newRow("double click takes a word") << "double-click" << QPoint(7, 0) << QPoint()
-                                               << "beta";
-    QTest::newRow("triple click takes a line") << "triple-click" << QPoint(7, 0) << QPoint()
-                                               << "alpha beta\n";
+    QTest::newRow("shift+ctrl+End")
+        << "Ctrl+Shift+End" << QPoint(2, 1) << QPoint() << "mma\ndelta\n";
+    QTest::newRow("Ctrl+A") << "Ctrl+A" << QPoint(2, 1) << QPoint() << "alpha beta\ngamma\ndelta\n";
+    QTest::newRow("double click takes a word")
+        << "double-click" << QPoint(7, 0) << QPoint() << "beta";
+    QTest::newRow("triple click takes a line")
+        << "triple-click" << QPoint(7, 0) << QPoint() << "alpha beta\n";
   }
 
   void selectionIsCopiedAsPlainText() {
@@ -282,6 +285,43 @@ class ResultsMemoTest : public QObject {
     QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QCOMPARE(PaneTranscript(pane), Lines({"alpha beta", "<b>gamma</b>", "delta", ""}));
+  }
+
+  // Double click takes the word the pane's model takes (pane/word_rule.h), whatever Qt's own idea
+  // of a word; the mouse counts on the character it falls on, here on the right half of it.
+  void doubleClickFollowsThePaneWordRule_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("a name with underscore and digit") << "Пример_2.txt" << 3 << "Пример_2";
+    QTest::newRow("the last letter of a word") << "alpha beta" << 4 << "alpha";
+    QTest::newRow("a letter beyond the first plane") << "x𝐀y z" << 0 << "x𝐀y";
+    QTest::newRow("a quote stands alone") << "«Input»" << 0 << "«";
+    QTest::newRow("a run of blanks") << "a   b" << 2 << "   ";
+  }
+
+  void doubleClickFollowsThePaneWordRule() {
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, word);
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 100)));
+    pane.AddLine(line.toStdString());
+    pane.MoveToTop();
+
+    const QFontMetricsF metrics(pane.font());
+    const qsizetype width = line.at(column).isHighSurrogate() ? 2 : 1;
+    const qreal left = metrics.horizontalAdvance(line.left(column));
+    const qreal right = metrics.horizontalAdvance(line.left(column + width));
+    const qreal x = kTextInset + (left + 3 * right) / 4;
+    const QPoint point(qRound(x), PointOf(pane, QPoint(column, 0)).y());
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(pane.SelectedText(), word);
+
+    PaneModel model;
+    model.AddLine(line.toStdString());
+    model.SelectWordAt({0, column});
+    QCOMPARE(pane.SelectedText(), QString::fromStdU16String(model.SelectedText()));
   }
 
   void copyWithNothingSelectedLeavesTheClipboard() {
@@ -332,7 +372,7 @@ class ResultsMemoTest : public QObject {
 
   void keysMoveTheCaretAndTheView_data() {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<int>("line");   // plus `pages` pages
+    QTest::addColumn<int>("line");  // plus `pages` pages
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("column");
     QTest::newRow("Right") << "Right" << 0 << 0 << 1;
@@ -431,8 +471,8 @@ class ResultsMemoTest : public QObject {
         << QStringLiteral(u"    \u2069\u202eabc - not") << 4 << 9;
     QTest::newRow("id opening an isolate it does not close")
         << QStringLiteral(u"    ש\u2067x - not") << 4 << 7;
-    QTest::newRow("name with an embedding") << QStringLiteral(u"12. \u202bשלום\u202c.txt") << 4
-                                            << 14;
+    QTest::newRow("name with an embedding")
+        << QStringLiteral(u"12. \u202bשלום\u202c.txt") << 4 << 14;
   }
 
   void namesCannotReorderTheirLine() {
@@ -495,9 +535,9 @@ class ResultsMemoTest : public QObject {
     QCOMPARE(
         pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("ot")), middle)),
         (TextPosition{1, length - 2}));
-    QCOMPARE(pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("- not")),
-                                     middle)),
-             (TextPosition{1, length - 5}));
+    QCOMPARE(
+        pane.PositionAt(QPointF(end - metrics.horizontalAdvance(QStringLiteral("- not")), middle)),
+        (TextPosition{1, length - 5}));
 
     // Drawn, with the caret: the picture changes when the focus, and with it the caret, goes.
     const QColor background = MenuColour();

@@ -1,13 +1,12 @@
 // The window on a screen smaller than the window as designed: 1366 x 768 pixels at 200 %, which
 // leaves 683 x 384 (tests/ui/small_screen.json gives the offscreen platform that screen).
-#include <memory>
-
 #include <QApplication>
 #include <QFrame>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <memory>
 
 #include "ui/main_window.h"
 #include "ui/results_memo.h"
@@ -29,15 +28,16 @@ class SmallScreenTest : public QObject {
 
   // Both scroll bars of the pane lie wholly inside the window and above the panel.
   static void VerifyScrollBarsInSight(const TfKorvane& window) {
+    const WindowControls controls(window);
     for (const QScrollBar* bar :
-         {window.reMemo->horizontalScrollBar(), window.reMemo->verticalScrollBar()}) {
+         {controls.reMemo->horizontalScrollBar(), controls.reMemo->verticalScrollBar()}) {
       const QRect shown = InWindow(*bar, window);
       QVERIFY2(window.rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                              .arg(shown.x())
                                                              .arg(shown.y())
                                                              .arg(shown.width())
                                                              .arg(shown.height())));
-      QVERIFY(shown.bottom() < window.Panel1->y());
+      QVERIFY(shown.bottom() < controls.Panel1->y());
     }
   }
 
@@ -54,8 +54,9 @@ class SmallScreenTest : public QObject {
                             .arg(window.frameGeometry().y())
                             .arg(window.frameGeometry().width())
                             .arg(window.frameGeometry().height())));
-    QVERIFY(window.rect().contains(InWindow(*window.bRunKorvane, window)));
-    QVERIFY(window.rect().contains(InWindow(*window.bClose, window)));
+    const WindowControls controls(window);
+    QVERIFY(window.rect().contains(InWindow(*controls.bRunKorvane, window)));
+    QVERIFY(window.rect().contains(InWindow(*controls.bClose, window)));
     VerifyScrollBarsInSight(window);
   }
 

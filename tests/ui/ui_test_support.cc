@@ -1,8 +1,40 @@
 #include "ui_test_support.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
 #include "ui/results_memo.h"
 
 namespace korvane {
+namespace {
+
+template <typename Widget>
+Widget* Child(const QWidget& window, const char* name) {
+  auto* child = window.findChild<Widget*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("the window has no control %s", name);
+  return child;
+}
+
+}  // namespace
+
+WindowControls::WindowControls(const QWidget& window)
+    : lResults(Child<QLabel>(window, "lResults")),
+      Panel1(Child<QFrame>(window, "Panel1")),
+      bOk(Child<QPushButton>(window, "bOk")),
+      bClose(Child<QPushButton>(window, "bClose")),
+      bRunKorvane(Child<QPushButton>(window, "bRunKorvane")),
+      lbResults(Child<QListWidget>(window, "lbResults")),
+      bHelp(Child<QPushButton>(window, "bHelp")),
+      reMemo(Child<ResultsMemo>(window, "reMemo")),
+      bSettings(Child<QFrame>(window, "bSettings")),
+      cbLang(Child<QComboBox>(window, "cbLang")),
+      chbDetails(Child<QCheckBox>(window, "chbDetails")),
+      lLang(Child<QLabel>(window, "lLang")),
+      lDetails(Child<QLabel>(window, "lDetails")) {}
 
 QStringList PaneTranscript(const ResultsMemo& pane) {
   QStringList lines;

@@ -1,16 +1,24 @@
-// Helpers shared by the Qt window's tests: message boxes that record instead of blocking, and a
-// transcript of the results pane. Temporary workspaces come from tests/support.
+// Helpers shared by the Qt window's tests: message boxes that record instead of blocking, the main
+// window's controls found by name, and a transcript of the results pane. Temporary workspaces come
+// from tests/support.
 #pragma once
 
+#include <QStringList>
+#include <QTest>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QStringList>
-#include <QTest>
-
 #include "tests/support/temp_folder.h"
 #include "ui/message_boxes.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
 
 namespace korvane {
 
@@ -25,6 +33,26 @@ class RecordingBoxes : public MessageBoxes {
 
   std::vector<std::string> Errors;
   std::vector<std::string> Messages;
+};
+
+// The main window's controls, found by their object names as accessibility tools find them; a
+// missing one ends the test program. They belong to `window` and go with it.
+struct WindowControls {
+  explicit WindowControls(const QWidget& window);
+
+  QLabel* lResults;
+  QFrame* Panel1;
+  QPushButton* bOk;
+  QPushButton* bClose;
+  QPushButton* bRunKorvane;
+  QListWidget* lbResults;
+  QPushButton* bHelp;
+  ResultsMemo* reMemo;
+  QFrame* bSettings;
+  QComboBox* cbLang;
+  QCheckBox* chbDetails;
+  QLabel* lLang;
+  QLabel* lDetails;
 };
 
 // The pane's text line by line, bold lines as "<b>text</b>" (an empty line shows no style). The

@@ -3,13 +3,13 @@
 // goes.
 #include "window/window_behaviour.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "recording_view.h"
 #include "tests/support/report_text.h"
@@ -21,16 +21,13 @@ namespace {
 
 using Bytes = std::optional<std::string>;  // a file's bytes, or no file
 
-constexpr char kItems[] = "UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_2\nnowhere\nUPDATE_END_2\n";
-constexpr char kReplacements[] = "UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\nUPDATE_BEGIN_2\nx\nUPDATE_END_2\n";
+constexpr char kItems[] =
+    "UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_2\nnowhere\nUPDATE_END_2\n";
+constexpr char kReplacements[] =
+    "UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\nUPDATE_BEGIN_2\nx\nUPDATE_END_2\n";
 
 class WindowBehaviourTest : public testing::Test {
  protected:
-  void SetUp() override {
-    CurrentLanguage = "EN";
-    DetailsFlag = true;
-  }
-
   void Write(const std::string& relative, const std::string& bytes) const {
     workspace_.Write(relative, bytes);
   }
@@ -62,7 +59,7 @@ struct StartUpCase {
   std::vector<std::string> Errors;
   int Item;  // the language box's item afterwards
   bool Checked;
-  const char* Title;  // nullptr: the captions were never applied
+  const char* Title;          // nullptr: the captions were never applied
   const char* FirstPaneLine;  // nullptr: the pane stays empty
   Bytes SettingsAfter;
   const char* Language;  // CurrentLanguage afterwards
@@ -70,25 +67,80 @@ struct StartUpCase {
 };
 
 const StartUpCase kStartUpCases[] = {
-    {"NoSettingsFile", std::nullopt, {}, kEnglishItem, true, "Korvane by Quenlow", "B|KORVANE:",
-     std::nullopt, "EN", true},
-    {"RussianDetailsOn", "lang=RU\ndetails=-1", {}, kRussianItem, true, "Korvane by Quenlow",
-     "B|KORVANE:", "lang=RU\ndetails=-1", "RU", true},
-    {"DetailsOffRewritesTheFileFromTheControls", "details=0\nlang=RU\n", {}, kRussianItem, false,
-     "Korvane by Quenlow", "B|KORVANE:", "lang=RU\r\ndetails=0\r\n", "RU", false},
-    {"BadBoolean", "lang=RU\r\ndetails=maybe\r\n", {"'maybe' is not a valid boolean value."},
-     kEnglishItem, true, nullptr, nullptr, "lang=RU\r\ndetails=maybe\r\n", "RU", true},
-    {"EmptyLine", "lang=RU\r\n\r\ndetails=0\r\n", {"Range check error."}, kEnglishItem, true,
-     nullptr, nullptr, "lang=RU\r\n\r\ndetails=0\r\n", "RU", true},
-    {"UnknownLanguageDetailsOn", "lang=de\r\ndetails=-1\r\n", {}, kEnglishItem, true, nullptr,
-     nullptr, "lang=de\r\ndetails=-1\r\n", "de", true},
+    {"NoSettingsFile",
+     std::nullopt,
+     {},
+     kEnglishItem,
+     true,
+     "Korvane by Quenlow",
+     "B|KORVANE:",
+     std::nullopt,
+     "EN",
+     true},
+    {"RussianDetailsOn",
+     "lang=RU\ndetails=-1",
+     {},
+     kRussianItem,
+     true,
+     "Korvane by Quenlow",
+     "B|KORVANE:",
+     "lang=RU\ndetails=-1",
+     "RU",
+     true},
+    {"DetailsOffRewritesTheFileFromTheControls",
+     "details=0\nlang=RU\n",
+     {},
+     kRussianItem,
+     false,
+     "Korvane by Quenlow",
+     "B|KORVANE:",
+     "lang=RU\r\ndetails=0\r\n",
+     "RU",
+     false},
+    {"BadBoolean",
+     "lang=RU\r\ndetails=maybe\r\n",
+     {"'maybe' is not a valid boolean value."},
+     kEnglishItem,
+     true,
+     nullptr,
+     nullptr,
+     "lang=RU\r\ndetails=maybe\r\n",
+     "RU",
+     true},
+    {"EmptyLine",
+     "lang=RU\r\n\r\ndetails=0\r\n",
+     {"Range check error."},
+     kEnglishItem,
+     true,
+     nullptr,
+     nullptr,
+     "lang=RU\r\n\r\ndetails=0\r\n",
+     "RU",
+     true},
+    {"UnknownLanguageDetailsOn",
+     "lang=de\r\ndetails=-1\r\n",
+     {},
+     kEnglishItem,
+     true,
+     nullptr,
+     nullptr,
+     "lang=de\r\ndetails=-1\r\n",
+     "de",
+     true},
     // Clearing the details box saves what the controls show: the English item.
-    {"UnknownLanguageDetailsOff", "lang=de\r\ndetails=0\r\n", {}, kEnglishItem, false,
-     "Korvane by Quenlow", "B|KORVANE:", "lang=EN\r\ndetails=0\r\n", "EN", false},
+    {"UnknownLanguageDetailsOff",
+     "lang=de\r\ndetails=0\r\n",
+     {},
+     kEnglishItem,
+     false,
+     "Korvane by Quenlow",
+     "B|KORVANE:",
+     "lang=EN\r\ndetails=0\r\n",
+     "EN",
+     false},
 };
 
-class StartUpTest : public WindowBehaviourTest,
-                    public testing::WithParamInterface<StartUpCase> {};
+class StartUpTest : public WindowBehaviourTest, public testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUpTest, LoadsAppliesAndShowsHelp) {
   const StartUpCase& c = GetParam();
@@ -110,8 +162,8 @@ TEST_P(StartUpTest, LoadsAppliesAndShowsHelp) {
     EXPECT_TRUE(view_.PaneLines.Lines().empty());
   }
   EXPECT_EQ(Read("Settings.txt"), c.SettingsAfter);
-  EXPECT_EQ(CurrentLanguage, c.Language);
-  EXPECT_EQ(DetailsFlag, c.Details);
+  EXPECT_EQ(behaviour_->CurrentLanguage(), c.Language);
+  EXPECT_EQ(behaviour_->DetailsFlag(), c.Details);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StartUpTest, testing::ValuesIn(kStartUpCases),
@@ -120,15 +172,18 @@ INSTANTIATE_TEST_SUITE_P(Settings, StartUpTest, testing::ValuesIn(kStartUpCases)
 TEST_F(WindowBehaviourTest, RussianStartUpSetsEveryCaptionAndLabelPlace) {
   Write("Settings.txt", "lang=RU\r\ndetails=-1\r\n");
   Start();
-  const std::map<Control, std::string> expected{
-      {Control::Window, "Korvane by Quenlow"}, {Control::ResultsLabel, "Результаты:"},
-      {Control::Run, "&Выполнить"},            {Control::Help, ""},
-      {Control::Close, "&Закрыть"},            {Control::LanguageLabel, "Язык"},
-      {Control::DetailsLabel, "Детали"}};
+  const std::map<Control, std::string> expected{{Control::Window, "Korvane by Quenlow"},
+                                                {Control::ResultsLabel, "Результаты:"},
+                                                {Control::Run, "&Выполнить"},
+                                                {Control::Help, ""},
+                                                {Control::Close, "&Закрыть"},
+                                                {Control::LanguageLabel, "Язык"},
+                                                {Control::DetailsLabel, "Детали"}};
   EXPECT_EQ(view_.Captions, expected);
-  EXPECT_EQ(view_.Lefts, (std::map<Control, int>{{Control::LanguageLabel, 174},
-                                                 {Control::DetailsLabel, 268}}));
-  EXPECT_EQ(view_.PaneLines.Lines().at(2), "P|Название: программа для массового изменения текстовых файлов");
+  EXPECT_EQ(view_.Lefts,
+            (std::map<Control, int>{{Control::LanguageLabel, 174}, {Control::DetailsLabel, 268}}));
+  EXPECT_EQ(view_.PaneLines.Lines().at(2),
+            "P|Название: программа для массового изменения текстовых файлов");
   // The Help button's tooltip and the pane's menu speak the language too.
   EXPECT_EQ(view_.ToolTips, (std::map<Control, std::string>{{Control::Help, "Справка"}}));
   EXPECT_EQ(view_.PaneMenu, (std::pair<std::string, std::string>{"&Копировать", "Выделить всё"}));
@@ -210,7 +265,7 @@ TEST_F(WindowBehaviourTest, ChoosingRussianSavesAppliesAndFocusesRun) {
   view_.Item = kRussianItem;
   behaviour_->LanguageChosen();
   EXPECT_EQ(Read("Settings.txt"), "lang=RU\r\ndetails=-1\r\n");
-  EXPECT_EQ(CurrentLanguage, "RU");
+  EXPECT_EQ(behaviour_->CurrentLanguage(), "RU");
   EXPECT_EQ(view_.Captions[Control::Run], "&Выполнить");
   EXPECT_EQ(view_.Log.back(), "flush");
   EXPECT_EQ(view_.Log[view_.Log.size() - 2], RecordingView::FocusOf(Control::Run));
@@ -232,8 +287,9 @@ TEST_P(LanguageTextTest, CompletesToTheFirstMatchingItem) {
   // What the box shows after the key: its text names an item only when completion made it so.
   view_.Item = -1;
   behaviour_->LanguageTextEdited(GetParam().Typed, GetParam().Deleting);
-  EXPECT_EQ(CurrentLanguage, GetParam().Language);
-  EXPECT_EQ(Read("Settings.txt"), "lang=" + std::string(GetParam().Language) + "\r\ndetails=-1\r\n");
+  EXPECT_EQ(behaviour_->CurrentLanguage(), GetParam().Language);
+  EXPECT_EQ(Read("Settings.txt"),
+            "lang=" + std::string(GetParam().Language) + "\r\ndetails=-1\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Typing, LanguageTextTest,
@@ -251,7 +307,7 @@ TEST_F(WindowBehaviourTest, LanguageChangeThatCannotBeSavedKeepsCaptionsAndFocus
   behaviour_->LanguageChosen();
   EXPECT_EQ(view_.Errors.size(), 1u);
   EXPECT_EQ(view_.Captions[Control::Run], "&Run");
-  EXPECT_EQ(CurrentLanguage, "RU");  // read from the controls before the save failed
+  EXPECT_EQ(behaviour_->CurrentLanguage(), "RU");  // read from the controls before the save failed
   for (const std::string& entry : view_.Log) EXPECT_FALSE(entry.starts_with("focus")) << entry;
 }
 
@@ -261,14 +317,31 @@ TEST_F(WindowBehaviourTest, DetailsChangeWritesTheFileOnly) {
   view_.Checked = false;
   behaviour_->DetailsClicked();
   EXPECT_EQ(Read("Settings.txt"), "lang=EN\r\ndetails=0\r\n");
-  EXPECT_FALSE(DetailsFlag);
+  EXPECT_FALSE(behaviour_->DetailsFlag());
   EXPECT_EQ(view_.Log, std::vector<std::string>{"flush"});
+}
+
+// The language and the details option are the window's own: a second window starts from the
+// design, not from what the first one read.
+TEST_F(WindowBehaviourTest, EachBehaviourStartsFromItsOwnSettings) {
+  Write("Settings.txt", "lang=RU\r\ndetails=0\r\n");
+  Start();
+  ASSERT_EQ(behaviour_->CurrentLanguage(), "RU");
+  test::EmptyWorkspace other;
+  RecordingView otherView;
+  WindowBehaviour second(otherView, otherView, {other.Folder(), {}});
+  second.Created();
+  EXPECT_EQ(second.CurrentLanguage(), "EN");
+  EXPECT_TRUE(second.DetailsFlag());
+  EXPECT_EQ(behaviour_->CurrentLanguage(), "RU");
+  EXPECT_FALSE(behaviour_->DetailsFlag());
 }
 
 TEST_F(WindowBehaviourTest, HelpReplacesThePaneInTheCurrentLanguage) {
   Start();
+  view_.Item = kRussianItem;
+  behaviour_->LanguageChosen();  // the pane keeps the English help until Help
   view_.PaneLines.AddLine("left over");
-  CurrentLanguage = "RU";
   behaviour_->HelpClicked();
   EXPECT_EQ(view_.PaneLines.Lines().front(), "B|KORVANE:");
   EXPECT_EQ(view_.PaneLines.Lines().at(9), "B|КАК ИСПОЛЬЗОВАТЬ ПРОГРАММУ:");

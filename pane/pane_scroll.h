@@ -1,0 +1,56 @@
+// PaneScroll: how far the results pane scrolls and where it scrolls to keep the caret in view, in
+// any toolkit's pixels. The views keep the scroll position (the Qt pane in its scroll bars, the
+// Win32 pane in its own fields) and ask here for the ranges and for the position that shows the
+// caret; the pane's text is the lines appended plus the empty line after the last break.
+#pragma once
+
+#include <cstddef>
+
+namespace korvane {
+
+// Which part of the text is in view: the line at the top and how far the text is scrolled to the
+// left, in pixels.
+struct ScrollPosition {
+  std::ptrdiff_t FirstLine = 0;
+  double Left = 0;
+
+  friend bool operator==(const ScrollPosition&, const ScrollPosition&) = default;
+};
+
+class PaneScroll {
+ public:
+  // `margin` lies between the frame and the text on every side, as text controls leave it; a
+  // line is `lineHeight` pixels high (at least 1). Both change with the font.
+  void SetMetrics(int margin, int lineHeight);
+  int Margin() const { return margin_; }
+
+  // The widest line as far as measured. NoteWidth returns true when `width` is wider, so that the
+  // view widens its horizontal range; ForgetWidths starts afresh (after Clear or a new font).
+  bool NoteWidth(double width);
+  void ForgetWidths() { widest_ = 0; }
+  double Widest() const { return widest_; }
+
+  // The whole lines a text area `height` pixels high shows below the top margin; at least 1.
+  int PageLines(int height) const;
+  // The last line that may stand at the top of a text area `height` pixels high over
+  // `lineCount` appended lines: the view scrolls no further than the empty last line.
+  std::ptrdiff_t LastFirstLine(std::ptrdiff_t lineCount, int height) const;
+  // The width the text takes: the widest line, the margins on both sides and room for the caret
+  // after the widest line's last character.
+  double ContentWidth() const;
+  // How far a text area `width` pixels wide scrolls to the left at most.
+  double LastLeft(double width) const;
+
+  // The position nearest to `from` at which the caret, standing in line `caretLine` at `caretX`
+  // pixels from the line's start, is in view in a text area `width` by `height` pixels, with a
+  // margin's room on either side. Within the ranges above once the caret's line has been noted.
+  ScrollPosition ShowingCaret(ScrollPosition from, std::ptrdiff_t caretLine, double caretX,
+                              double width, int height) const;
+
+ private:
+  int margin_ = 4;
+  int lineHeight_ = 1;
+  double widest_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,81 @@
+// The pane's scroll ranges and the position that keeps the caret in view, with a margin of 4 and
+// lines 13 pixels high: a text area 100 pixels high shows 7 whole lines.
+#include "pane/pane_scroll.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+
+void PrintTo(const ScrollPosition& position, std::ostream* out) {
+  *out << "line " << position.FirstLine << ", left " << position.Left;
+}
+
+namespace {
+
+PaneScroll Scroll(double widest = 0) {
+  PaneScroll scroll;
+  scroll.SetMetrics(4, 13);
+  scroll.NoteWidth(widest);
+  return scroll;
+}
+
+TEST(PaneScroll, RangesCountTheEmptyLastLineAndRoomForTheCaret) {
+  const PaneScroll scroll = Scroll(100.2);
+  EXPECT_EQ(scroll.PageLines(100), 7);
+  EXPECT_EQ(scroll.PageLines(10), 1);           // never less than one line, however low the area
+  EXPECT_EQ(scroll.LastFirstLine(10, 100), 4);  // 11 lines with the empty one, 7 in view
+  EXPECT_EQ(scroll.LastFirstLine(6, 100), 0);
+  EXPECT_EQ(scroll.LastFirstLine(3, 100), 0);
+  EXPECT_EQ(scroll.ContentWidth(), 101 + 2 * 4 + 1);
+  EXPECT_EQ(scroll.LastLeft(50), 60);
+  EXPECT_EQ(scroll.LastLeft(200), 0);
+}
+
+TEST(PaneScroll, TheWidestLineOnlyGrowsUntilForgotten) {
+  PaneScroll scroll = Scroll();
+  EXPECT_TRUE(scroll.NoteWidth(50));
+  EXPECT_FALSE(scroll.NoteWidth(50));
+  EXPECT_FALSE(scroll.NoteWidth(20));
+  EXPECT_EQ(scroll.Widest(), 50);
+  scroll.ForgetWidths();
+  EXPECT_TRUE(scroll.NoteWidth(20));
+  EXPECT_EQ(scroll.Widest(), 20);
+}
+
+struct CaretCase {
+  const char* Name;
+  ScrollPosition From;
+  std::ptrdiff_t Line;
+  double X;
+  ScrollPosition Expected;
+};
+
+class ShowingCaretTest : public testing::TestWithParam<CaretCase> {};
+
+TEST_P(ShowingCaretTest, MovesNoFurtherThanNeeded) {
+  const CaretCase& c = GetParam();
+  EXPECT_EQ(Scroll(500).ShowingCaret(c.From, c.Line, c.X, 100, 100), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowingCaretTest,
+    testing::Values(
+        CaretCase{"InViewStays", {3, 20}, 5, 50, {3, 20}},
+        CaretCase{"BelowTheLastWholeLine", {0, 0}, 7, 0, {1, 0}},
+        CaretCase{"FarBelow", {0, 0}, 30, 0, {24, 0}},
+        CaretCase{"AboveTheFirstLine", {10, 0}, 2, 0, {2, 0}},
+        // The caret is a pixel wide and keeps a margin's room on its right: 4 + 91 + 1 + 4.
+        CaretCase{"JustFitsAtTheRightEdge", {0, 0}, 0, 91, {0, 0}},
+        CaretCase{"OnePixelPastTheRightEdge", {0, 0}, 0, 92, {0, 1}},
+        CaretCase{"LeftOfTheView", {0, 150}, 0, 10, {0, 10}},
+        CaretCase{"FractionsRoundOutwards", {0, 150}, 0, 10.5, {0, 10}},
+        CaretCase{"FractionsRoundOutwardsOnTheRight", {0, 0}, 0, 200.5, {0, 110}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PaneScroll, TheCaretAfterTheWidestLineIsTheLastScrollPosition) {
+  const PaneScroll scroll = Scroll(300);
+  EXPECT_EQ(scroll.ShowingCaret({}, 0, 300, 100, 100).Left, scroll.LastLeft(100));
+}
+
+}  // namespace
+}  // namespace korvane
