@@ -12,6 +12,7 @@
 #include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
+#include "engine/workspace.h"
 #include "runner/stdout_pane.h"
 
 namespace korvane {
@@ -109,28 +110,29 @@ int LayOutWorkspace(const std::string& folder, std::FILE* out, std::FILE* err) {
   };
   std::error_code ignored;
   fs::create_directories(folder, ignored);  // when it cannot be made, each part says why
-  for (const char* name : {"Input", "Output", "Replacement"}) {
+  for (const char* name : {kInputFolderName, kOutputFolderName, kReplacementFolderName}) {
     lay(name, true, [&] { return MakeNewFolder(JoinPath(folder, name)); });
   }
-  const Directory replacement(JoinPath(folder, "Replacement"));
+  const Directory replacement(JoinPath(folder, kReplacementFolderName));
   for (const std::pair<const char*, LineList>& file :
-       {std::pair("ItemsToBeReplaced.txt", ExampleItemsFile()),
-        std::pair("Replacement.txt", ExampleReplacementFile())}) {
-    lay("Replacement" + sep + file.first, false,
+       {std::pair(kItemsFileName, ExampleItemsFile()),
+        std::pair(kReplacementFileName, ExampleReplacementFile())}) {
+    lay(kReplacementFolderName + sep + file.first, false,
         [&] { return MakeNewFile(replacement, file.first, file.second); });
   }
 
   const std::string shown = ForShell(folder);
   pane.AddLine("");
   pane.AddLine("Next steps:");
-  pane.AddLine("  1. Put the files to change into " + JoinPath(folder, "Input") + ".");
-  pane.AddLine("  2. Write the blocks to find into Replacement" + sep +
-               "ItemsToBeReplaced.txt and their new lines,");
-  pane.AddLine("     under the same ids, into Replacement" + sep + "Replacement.txt.");
+  pane.AddLine("  1. Put the files to change into " + JoinPath(folder, kInputFolderName) + ".");
+  pane.AddLine(std::string("  2. Write the blocks to find into ") + kReplacementFolderName + sep +
+               kItemsFileName + " and their new lines,");
+  pane.AddLine(std::string("     under the same ids, into ") + kReplacementFolderName + sep +
+               kReplacementFileName + ".");
   pane.AddLine("  3. Check the two files:  korvane-run --check " + shown);
   pane.AddLine("  4. Preview the run:      korvane-run --dry-run --diff " + shown);
   pane.AddLine("  5. Run:                  korvane-run " + shown);
-  pane.AddLine("     The changed files are written to " + JoinPath(folder, "Output") +
+  pane.AddLine("     The changed files are written to " + JoinPath(folder, kOutputFolderName) +
                ", which every run empties first.");
   try {
     pane.Finish();
