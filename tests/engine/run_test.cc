@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/errors.h"
+#include "engine/forwarding_listener.h"
 #include "tests/support/block_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
@@ -176,7 +177,7 @@ const OneFileCase kOneFileCases[] = {
 // What the run hands its extensions: the number of entries before any file, each missed block's
 // lines with the file's bytes as read, and each file written, in a dry run too.
 // The output file's bytes are handed out only to a listener that asks for them, right before the
-// file's FileWritten, in a dry run too.
+// file's FileWritten, in a dry run too; a ForwardingListener passes the question and the bytes on.
 TEST(Run, DeliversTheEntriesTheMissedBlocksTheOutputsAndTheFilesWritten) {
   for (const bool dryRun : {false, true}) {
     for (const bool wantsOutputs : {false, true}) {
@@ -188,9 +189,10 @@ TEST(Run, DeliversTheEntriesTheMissedBlocksTheOutputsAndTheFilesWritten) {
            {"Input/f.txt", "x\na\n"},
            {"Output/", ""}});
       test::RecordingListener listener(wantsOutputs);
+      ForwardingListener passedOn(listener);
       RunOptions options;
       options.DryRun = dryRun;
-      RunReplacement(workspace.Folder(), listener, options);
+      RunReplacement(workspace.Folder(), passedOn, options);
       EXPECT_EQ(
           listener.Deliveries(),
           "InputEntries 1\n"

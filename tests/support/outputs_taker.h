@@ -1,4 +1,5 @@
-// A listener that asks the run for its output files and keeps their bytes, passing every call on.
+// A listener that asks the run for its output files and keeps their bytes, passing every other call
+// on: the listener behind it hears of no output file, as in a run that nobody asked for them.
 #pragma once
 
 #include <map>
@@ -17,10 +18,9 @@ class OutputsTaker : public ForwardingListener {
   const std::map<std::string, std::string>& Outputs() const { return outputs_; }
 
   bool WantsOutputs() const override { return true; }
-  void OutputWritten(const std::string& name, std::string_view input,
+  void OutputWritten(const std::string& name, std::string_view /*input*/,
                      std::string_view output) override {
     outputs_[name] = std::string(output);
-    ForwardingListener::OutputWritten(name, input, output);
   }
 
  private:

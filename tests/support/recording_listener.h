@@ -53,7 +53,6 @@ class RecordingListener : public RunListener {
   bool WantsOutputs() const override { return wantsOutputs_; }
   void OutputWritten(const std::string& name, std::string_view input,
                      std::string_view output) override {
-    if (!wantsOutputs_) return;  // passed on by a listener that asked: not this one's delivery
     deliveries_ += "OutputWritten " + name + " [" + std::string(input) + "] -> [" +
                    std::string(output) + "]\n";
   }
