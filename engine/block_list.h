@@ -16,9 +16,6 @@ struct BlockList {
   LineList Ids;
 };
 
-inline constexpr std::string_view kBeginMarker = "UPDATE_BEGIN";
-inline constexpr std::string_view kEndMarkerPrefix = "UPDATE_END_";
-
 // The id that marks nothing: the lines a block of this id finds stay as they are, as if no block
 // had found them.
 inline constexpr std::string_view kUnmarked = "0";

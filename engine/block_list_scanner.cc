@@ -1,6 +1,5 @@
 #include "engine/block_list_scanner.h"
 
-#include "engine/block_list.h"
 #include "engine/words.h"
 
 namespace korvane {

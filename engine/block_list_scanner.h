@@ -12,6 +12,11 @@
 
 namespace korvane {
 
+// What a line holds to open a block, and what a line holds, followed by the block's id, to close
+// it.
+inline constexpr std::string_view kBeginMarker = "UPDATE_BEGIN";
+inline constexpr std::string_view kEndMarkerPrefix = "UPDATE_END_";
+
 class BlockListScanner {
  public:
   enum class LineKind {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,13 +88,12 @@ class Directory {
   // deep the tree, the walk holds a few folders open and one path. Stops when `visit` returns
   // false. Throws FolderWalkError when a folder cannot be opened or listed, or the folder the walk
   // comes back up to is not the one it went down from: what lies below it is not known.
-  void VisitFoldersBelow(
-      const std::function<bool(const std::string& relativePath, const FileIdentity& identity)>&
-          visit) const;
+  void VisitFoldersBelow(const std::function<bool(const std::string& relativePath,
+                                                  const FileIdentity& identity)>& visit) const;
 
-  // Appends the names of the entries that match `mask` (see MatchesMask), in the file system's
-  // own order, without "." and ".."; adds nothing when the folder cannot be listed.
-  void List(std::string_view mask, std::vector<std::string>& names) const;
+  // Appends the names of the entries, in the file system's own order, without "." and "..";
+  // adds nothing when the folder cannot be listed.
+  void List(std::vector<std::string>& names) const;
 
   // Appends every entry but "." and "..", in the file system's own order, and whether it is a
   // folder. Returns 0, or the system's reason the folder could not be listed (as OpenError());
@@ -105,11 +103,11 @@ class Directory {
   // The system's description of `error`, a reason as OpenError() and ListEntries give it.
   static std::string ErrorText(int error);
 
-  // Deletes the entries whose names match `mask` (see MatchesMask), as far as they can be
-  // deleted: subfolders and read-only files stay, and a link is removed itself and never
-  // followed. Returns the entries that were to go and stayed, read-only files among them, by name;
-  // subfolders, which are never to go, are not among them, nor entries gone meanwhile.
-  std::vector<std::string> Clear(std::string_view mask) const;
+  // Deletes the entries as far as they can be deleted: subfolders and read-only files stay, and a
+  // link is removed itself and never followed. Returns the entries that were to go and stayed,
+  // read-only files among them, by name; subfolders, which are never to go, are not among them,
+  // nor entries gone meanwhile.
+  std::vector<std::string> Clear() const;
 
   // Deletes every file in this folder and in every folder below it, and then every subfolder
   // left empty; read-only files, and the folders that hold them, stay. A link, to a folder too,

@@ -1,5 +1,10 @@
 // Open folders with POSIX calls: everything below the folder goes through its descriptor
 // (openat, mkdirat, fstatat, unlinkat), so no path is resolved twice and no link is followed.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -9,11 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/directory.h"
 #include "engine/folder.h"
@@ -157,8 +157,8 @@ void VisitBelow(int top, const std::string& topPath, const FolderVisitor& visit)
   // "cannot open "<path>": <reason>", the path of the folder below the top given by `relative`.
   const auto fail = [&topPath](const char* what, const std::string& relative, int error) {
     const std::string path = relative.empty() ? topPath : JoinPath(topPath, relative);
-    throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) + "\": " +
-                          SystemErrorText(error));
+    throw FolderWalkError(std::string(what) + " \"" + WithoutTrailingSeparators(path) +
+                          "\": " + SystemErrorText(error));
   };
   DownWalk walk(top);
   if (!walk.Started()) fail("cannot look at", "", errno);
@@ -382,11 +382,10 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
   return std::unique_ptr<Directory>(new Directory(path, fd, error));
 }
 
-void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
+void Directory::List(std::vector<std::string>& names) const {
   if (!IsOpen()) return;
-  (void)ForEachEntry(Descriptor(handle_), [&](DIR*, const dirent& entry) {
-    if (MatchesMask(entry.d_name, mask)) names.emplace_back(entry.d_name);
-  });
+  (void)ForEachEntry(Descriptor(handle_),
+                     [&](DIR*, const dirent& entry) { names.emplace_back(entry.d_name); });
 }
 
 int Directory::ListEntries(std::vector<FolderEntry>& entries) const {
@@ -419,9 +418,9 @@ std::vector<std::string> Directory::ClearTree() const {
   return IsOpen() ? ClearBelow(Descriptor(handle_)) : std::vector<std::string>();
 }
 
-std::vector<std::string> Directory::Clear(std::string_view mask) const {
+std::vector<std::string> Directory::Clear() const {
   std::vector<std::string> names;
-  List(mask, names);
+  List(names);
   std::vector<std::string> stayed;
   for (const std::string& name : names) {
     struct stat info {};

@@ -339,10 +339,8 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
       new Directory(path, reinterpret_cast<std::intptr_t>(folder), 0));
 }
 
-void Directory::List(std::string_view mask, std::vector<std::string>& names) const {
+void Directory::List(std::vector<std::string>& names) const {
   if (!IsOpen()) return;
-  // The system's own wildcards also match short 8.3 names, so it is asked for every entry and
-  // the mask is applied here to the real names.
   WIN32_FIND_DATAW entry{};
   const HANDLE search =
       ::FindFirstFileExW(SystemPath(JoinPath(path_, "*")).c_str(), FindExInfoBasic, &entry,
@@ -351,7 +349,7 @@ void Directory::List(std::string_view mask, std::vector<std::string>& names) con
   do {
     const std::string name = Utf8FromWide(entry.cFileName);
     if (name == "." || name == "..") continue;
-    if (MatchesMask(name, mask)) names.emplace_back(name);
+    names.emplace_back(name);
   } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
 }
@@ -376,9 +374,9 @@ std::vector<std::string> Directory::ClearTree() const {
   return IsOpen() ? ClearBelow(path_) : std::vector<std::string>();
 }
 
-std::vector<std::string> Directory::Clear(std::string_view mask) const {
+std::vector<std::string> Directory::Clear() const {
   std::vector<std::string> names;
-  List(mask, names);
+  List(names);
   const std::string final = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
   std::vector<std::string> stayed;
   for (const std::string& name : names) {

@@ -1,20 +1,12 @@
-// Folder operations of a run: listing, emptying and probing files.
+// Folder operations of a run: paths, listing, emptying and probing files.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/directory.h"
 #include "engine/line_list.h"
 
 namespace korvane {
-
-// True when `name` matches the wildcard `mask`: "*" any run of characters, "?" exactly one, and a
-// trailing ".*" also matches names without a dot, so "*.*" matches every name.
-bool MatchesMask(std::string_view name, std::string_view mask);
-
-// The mask that matches every name.
-inline constexpr std::string_view kEveryName = "*.*";
 
 // `folder` and `name` joined by one separator, also when `folder` already ends with one.
 std::string JoinPath(const std::string& folder, const std::string& name);
@@ -22,14 +14,14 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // `path` without the separators at its end, except that a path of separators only keeps one.
 std::string WithoutTrailingSeparators(std::string path);
 
-// Appends the names of `folder`'s entries that match `mask`, in the file system's own order,
-// without "." and "..", hidden files and subfolders included. A missing or unreadable folder adds
-// nothing and raises no error.
-void ListFolder(const std::string& folder, std::string_view mask, LineList& names);
+// Appends the names of `folder`'s entries, in the file system's own order, without "." and "..",
+// hidden files and subfolders included. A missing or unreadable folder adds nothing and raises no
+// error.
+void ListFolder(const std::string& folder, LineList& names);
 
-// Deletes the entries of `folder` that match `mask`, as far as they can be deleted: subfolders and
-// read-only files (whose mode grants write permission to nobody) stay, failures are ignored.
-void ClearFolder(const std::string& folder, std::string_view mask);
+// Deletes the entries of `folder` as far as they can be deleted: subfolders and read-only files
+// (whose mode grants write permission to nobody) stay, failures are ignored.
+void ClearFolder(const std::string& folder);
 
 // What a path is to a run that opens it as an input file, links followed: missing, a regular file,
 // a folder, another kind of file (a pipe, a device, a socket), or something the system will not

@@ -30,6 +30,11 @@ class ForwardingListener : public RunListener {
   void BlockFound(std::int64_t line, std::int64_t againLine) override {
     inner_.BlockFound(line, againLine);
   }
+  bool WantsOutputs() const override { return inner_.WantsOutputs(); }
+  void OutputWritten(const std::string& name, std::string_view input,
+                     std::string_view output) override {
+    inner_.OutputWritten(name, input, output);
+  }
   void FileWritten() override { inner_.FileWritten(); }
   void FileFinished() override { inner_.FileFinished(); }
   void RunFinished(const RunTotals& totals) override { inner_.RunFinished(totals); }

@@ -18,8 +18,8 @@ void Walk(const Directory& folder, const std::string& prefix, const EntryFilter&
   std::vector<FolderEntry> entries;
   if (const int error = folder.ListEntries(entries); error != 0) {
     if (!prefix.empty()) {
-      listing.UnreadFolders.push_back({prefix.substr(0, prefix.size() - 1),
-                                       Directory::ErrorText(error)});
+      listing.UnreadFolders.push_back(
+          {prefix.substr(0, prefix.size() - 1), Directory::ErrorText(error)});
     }
     return;
   }
@@ -48,7 +48,7 @@ InputListing ListInput(const Directory& input, const InputSelection& selection) 
     Walk(input, "", selection.Filter, listing);
     return listing;
   }
-  input.List(kEveryName, listing.Files);
+  input.List(listing.Files);
   std::erase_if(listing.Files, [&selection](const std::string& name) {
     return !selection.Filter.TakesFile(name, name);
   });

@@ -9,7 +9,6 @@
 #include "engine/block_list.h"
 #include "engine/directory.h"
 #include "engine/file_io.h"
-#include "engine/folder.h"
 #include "engine/folder_chain.h"
 #include "engine/input_listing.h"
 #include "engine/line_breaks.h"
@@ -95,9 +94,9 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
   for (std::string_view line; scanner.Next(line); ++lineNumber) {
     if (stretch != noMore && lineNumber >= stretch->second.end) ++stretch;
     if (stretch == noMore || lineNumber < stretch->first) {
-      const std::string_view lineBreak(line.data() + line.size(),
-                                       static_cast<std::size_t>(scanner.Position() - line.data()) -
-                                           line.size());
+      const std::string_view lineBreak(
+          line.data() + line.size(),
+          static_cast<std::size_t>(scanner.Position() - line.data()) - line.size());
       if (insertedBreak || lineBreak == "\r\n") {
         if (!spanStart) spanStart = line.data();
         continue;
@@ -159,10 +158,12 @@ class StringOut {
 };
 
 // Writes the changed file `name` into `folder`, which is null in a dry run; `reportName` is the
-// file's name as the listener knows it, `file` its number in the listing.
+// file's name as the listener knows it, `file` its number in the listing. With `handOut`, the
+// output is built in memory and handed to the listener's OutputWritten.
 void WriteOutput(const Directory* folder, const std::string& name, const std::string& reportName,
                  std::size_t file, const FileBytes& text, const RunPlan& plan,
-                 const LineMarks& marks, const RunOptions& options, WrittenOutputs& written) {
+                 const LineMarks& marks, const RunOptions& options, bool handOut,
+                 RunListener& listener, WrittenOutputs& written) {
   const std::optional<std::string_view> insertedBreak =
       options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
   // Creates the output, has `fill` write it, and puts it in place, never over an output that
@@ -174,7 +175,7 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
     writer.Commit();
     written.Add(writer, file);
   };
-  if (!options.OutputWritten) {
+  if (!handOut) {
     if (!folder) return;
     writeOutput([&](AtomicFileWriter& writer) {
       FileOut out(writer, text, options.SystemCopyMinimum);
@@ -185,7 +186,7 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
   StringOut out(text);
   BuildReplaced(text, plan, marks, insertedBreak, out);
   if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(out.Bytes()); });
-  options.OutputWritten(reportName, text, out.Bytes());
+  listener.OutputWritten(reportName, text, out.Bytes());
 }
 
 }  // namespace
@@ -193,6 +194,7 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
 void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                     const RunOptions& options) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
+  const bool handOutputs = listener.WantsOutputs();
   // Output stays open from its check to the last file written, so that the folder checked is the
   // folder emptied and written, whatever happens to its path meanwhile. Input stays open from its
   // listing to the last file read, and its files are read through the folders the walk listed.
@@ -200,17 +202,16 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   if (!options.DryRun) {
     output.emplace(paths.OutputFolder);
     CheckOutputFolder(paths, *output);
-    if (options.Recursive) CheckOutputTree(paths, *output);
+    if (options.Selection.Recursive) CheckOutputTree(paths, *output);
   }
   const Directory input(paths.InputFolder);
-  const InputListing listing =
-      ListInput(input, {options.Recursive, EntryFilter(options.Include, options.Exclude)});
+  const InputListing listing = ListInput(input, options.Selection);
   // A folder whose files would be left out stops the run before Output loses anything.
   CheckEveryFolderRead(input, listing);
   std::optional<FolderChain> outputTree;
   if (output) {
     const std::vector<std::string> stayed =
-        options.Recursive ? output->ClearTree() : output->Clear(kEveryName);
+        options.Selection.Recursive ? output->ClearTree() : output->Clear();
     if (!stayed.empty()) listener.OutputEntriesStayed(stayed);
     // Output's folders mirror Input's bits, with rwx for the owner so that the files go in.
     outputTree.emplace(*output, [&listing](const std::string& folderPath) {
@@ -260,7 +261,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     if (!marks.Empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
       WriteOutput(folder, NameInFolder(files[i]), name, i, file.Text, plan, marks, options,
-                  written);
+                  handOutputs, listener, written);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

@@ -3,11 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "engine/input_listing.h"
 #include "engine/run_listener.h"
 
 namespace korvane {
@@ -16,11 +14,6 @@ namespace korvane {
 struct RunOptions {
   // Leaves Output alone: nothing is emptied or written, yet everything is reported as if it were.
   bool DryRun = false;
-  // When set, receives every output file the run writes (or would write, in a dry run) with the
-  // input file's name, its bytes as read, and the output's bytes, before the file's FileWritten.
-  // The output is then built in memory as a whole, so set it only when the bytes are needed.
-  std::function<void(const std::string& name, std::string_view input, std::string_view output)>
-      OutputWritten;
   // Tells the listener with BlockFound where each block was found and where it occurs again,
   // which takes a second pass over a file in which some block was found.
   bool LookForRepeats = false;
@@ -33,18 +26,15 @@ struct RunOptions {
   // stay within this many bytes (see ReadAhead); a larger file is read once nothing else is held.
   std::uint64_t ReadAheadBytes = 64 * 1024 * 1024;
 
-  // Walks every subfolder of Input: each file is named by its path relative to Input (folders
-  // joined by the system's separator) and written to the same path under Output, whose missing
-  // folders are made as needed. Files come in walk order: a folder's entries in the file
-  // system's order, a subfolder's files right where the subfolder stands. Output is emptied as a
-  // tree (Directory::ClearTree) and guarded as one (CheckOutputTree).
-  bool Recursive = false;
-  // Globs that choose the files of Input (see EntryFilter): a file is taken when it matches an
-  // Include pattern, or there is none, and matches no Exclude pattern; an excluded subfolder is
-  // not walked. Without Recursive they choose among Input's own entries, subfolders included.
-  // Files left out are neither read nor reported nor counted.
-  std::vector<std::string> Include;
-  std::vector<std::string> Exclude;
+  // The files of Input the run takes (see ListInput). With Recursive it walks every subfolder of
+  // Input: each file is named by its path relative to Input (folders joined by the system's
+  // separator) and written to the same path under Output, whose missing folders are made as
+  // needed. Files come in walk order: a folder's entries in the file system's order, a
+  // subfolder's files right where the subfolder stands. Output is emptied as a tree
+  // (Directory::ClearTree) and guarded as one (CheckOutputTree). The Filter's globs choose the
+  // files; an excluded subfolder is not walked, and without Recursive they choose among Input's
+  // own entries, subfolders included. Files left out are neither read nor reported nor counted.
+  InputSelection Selection;
 
   // Every kept line keeps the break it ends with in the input (CR LF, LF, CR or none), and every
   // line put in from Replacement.txt ends with the file's most frequent break

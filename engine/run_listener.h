@@ -20,9 +20,10 @@ struct RunTotals {
 // Told by RunReplacement what happens, in this order: OutputEntriesStayed when the emptying of
 // Output left entries it was to delete; RunStarted once; then for every Input file
 // FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed, and with
-// RunOptions::LookForRepeats each found one followed by BlockFound), FileWritten
-// when its output was written, and FileFinished; last RunFinished. When the run fails, the
-// sequence stops where the failure occurred and no later call is made (no RunFinished).
+// RunOptions::LookForRepeats each found one followed by BlockFound), OutputWritten (when
+// WantsOutputs) and FileWritten when its output was written, and FileFinished; last RunFinished.
+// When the run fails, the sequence stops where the failure occurred and no later call is made (no
+// RunFinished).
 class RunListener {
  public:
   virtual ~RunListener() = default;
@@ -54,6 +55,14 @@ class RunListener {
   // again next without overlapping that place, or 0 when it does not (nor is looked for, as for a
   // block that changes no line). Lines count from 1.
   virtual void BlockFound(std::int64_t /*line*/, std::int64_t /*againLine*/) {}
+  // Whether OutputWritten is to be called. Asked once, as the run starts. The run then builds each
+  // output file in memory as a whole, so a listener says yes only when it needs the bytes.
+  virtual bool WantsOutputs() const { return false; }
+  // When WantsOutputs, right before the FileWritten of each output file: its `name` as
+  // FileStarted gave it, the input file's bytes as read and the output's bytes. The output is in
+  // Output already, unless in a dry run. Both texts stay valid until the call returns.
+  virtual void OutputWritten(const std::string& /*name*/, std::string_view /*input*/,
+                             std::string_view /*output*/) {}
   // After the current file's output was written (in a dry run: found to be needed), before its
   // FileFinished.
   virtual void FileWritten() {}

@@ -22,11 +22,11 @@ WorkspacePaths MakeWorkspacePaths(const std::string& folder) {
   const std::string sep(1, kPathSeparator);
   WorkspacePaths paths;
   paths.Folder = folder;
-  paths.ItemsFile = JoinPath(folder, "Replacement" + sep + "ItemsToBeReplaced.txt");
-  paths.ReplacementFile = JoinPath(folder, "Replacement" + sep + "Replacement.txt");
-  paths.SettingsFile = JoinPath(folder, "Settings.txt");
-  paths.InputFolder = JoinPath(folder, "Input" + sep);
-  paths.OutputFolder = JoinPath(folder, "Output" + sep);
+  paths.ItemsFile = JoinPath(folder, kReplacementFolderName + sep + kItemsFileName);
+  paths.ReplacementFile = JoinPath(folder, kReplacementFolderName + sep + kReplacementFileName);
+  paths.SettingsFile = JoinPath(folder, kSettingsFileName);
+  paths.InputFolder = JoinPath(folder, kInputFolderName + sep);
+  paths.OutputFolder = JoinPath(folder, kOutputFolderName + sep);
   return paths;
 }
 
@@ -44,8 +44,8 @@ auto Decided(const std::string& outputPath, const char* relation, const std::str
   try {
     return check();
   } catch (const FolderWalkError& error) {
-    throw FileError("Cannot tell whether Output folder \"" + outputPath + "\" " + relation +
-                    " \"" + folder + "\": " + error.what());
+    throw FileError("Cannot tell whether Output folder \"" + outputPath + "\" " + relation + " \"" +
+                    folder + "\": " + error.what());
   }
 }
 
@@ -60,7 +60,7 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
   if (!output.IsOpen()) return;  // nothing there to empty or write into
   const std::string outputPath = WithoutTrailingSeparators(paths.OutputFolder);
   const std::string input = WithoutTrailingSeparators(paths.InputFolder);
-  const std::string replacement = JoinPath(paths.Folder, "Replacement");
+  const std::string replacement = JoinPath(paths.Folder, kReplacementFolderName);
   const std::vector<FileIdentity> outputLine =
       Decided(outputPath, kIsInside, input, [&output] { return output.Ancestry(); });
 
@@ -85,9 +85,9 @@ void CheckOutputFolder(const WorkspacePaths& paths, const Directory& output) {
     if (line.empty()) continue;
     // Walking up from Output finds it below a folder through links; a bind mount hides that
     // way up, and only a search down from the folder finds Output there.
-    if (Holds(outputParents, line.front()) ||
-        Decided(outputPath, kIsInside, folder,
-                [&] { return Directory(folder).HasBelow(outputLine.front()); })) {
+    if (Holds(outputParents, line.front()) || Decided(outputPath, kIsInside, folder, [&] {
+          return Directory(folder).HasBelow(outputLine.front());
+        })) {
       throw FileError("Output folder \"" + outputPath + "\" is inside \"" + folder + "\"");
     }
   }
@@ -107,8 +107,8 @@ void CheckOutputTree(const WorkspacePaths& paths, const Directory& output) {
     guard(identity, workspace);
   }
   const std::string sep(1, kPathSeparator);
-  for (const std::string& folder :
-       {WithoutTrailingSeparators(paths.InputFolder), JoinPath(paths.Folder, "Replacement")}) {
+  for (const std::string& folder : {WithoutTrailingSeparators(paths.InputFolder),
+                                    JoinPath(paths.Folder, kReplacementFolderName)}) {
     Decided(outputPath, kHolds, folder, [&] {
       const Directory tree(folder);
       const std::vector<FileIdentity> line = tree.Ancestry();
@@ -126,8 +126,8 @@ void CheckOutputTree(const WorkspacePaths& paths, const Directory& output) {
     output.VisitFoldersBelow([&](const std::string&, const FileIdentity& identity) {
       const auto found = guarded.find(Key{identity.Device, identity.Index});
       if (found == guarded.end()) return true;
-      throw FileError("Output folder \"" + outputPath + "\" " + kHolds + " \"" +
-                      found->second + "\"");
+      throw FileError("Output folder \"" + outputPath + "\" " + kHolds + " \"" + found->second +
+                      "\"");
     });
   });
 }

@@ -8,6 +8,15 @@
 
 namespace korvane {
 
+// The names of the workspace's folders and files, for every layer that lays out, reads or tells
+// of a workspace.
+inline constexpr char kInputFolderName[] = "Input";
+inline constexpr char kOutputFolderName[] = "Output";
+inline constexpr char kReplacementFolderName[] = "Replacement";
+inline constexpr char kItemsFileName[] = "ItemsToBeReplaced.txt";  // in Replacement
+inline constexpr char kReplacementFileName[] = "Replacement.txt";  // in Replacement
+inline constexpr char kSettingsFileName[] = "Settings.txt";
+
 struct WorkspacePaths {
   std::string Folder;           // as given, without a trailing separator
   std::string ItemsFile;        // Folder/Replacement/ItemsToBeReplaced.txt

@@ -11,6 +11,7 @@
 #include "engine/block_list.h"
 #include "engine/block_list_scanner.h"
 #include "engine/run_plan.h"
+#include "engine/workspace.h"
 #include "findings/text_sniff.h"
 #include "report/plural.h"
 
@@ -25,7 +26,7 @@ bool EndsInBlank(std::string_view line) {
 struct ScannedBlock {
   std::string Id;
   std::int64_t BeginLine = 0;
-  std::int64_t EndLine = 0;               // 0 when the file ends while the block is open
+  std::int64_t EndLine = 0;                   // 0 when the file ends while the block is open
   std::size_t LineCount = 0;                  // content lines
   std::vector<std::int64_t> BlankEndedLines;  // numbers of the content lines that end in blanks
 };
@@ -78,8 +79,8 @@ BlockFileScan ScanBlockFile(std::string_view bytes) {
   return scan;
 }
 
-const std::string kFileNames[] = {"Replacement/ItemsToBeReplaced.txt",
-                                  "Replacement/Replacement.txt"};
+const std::string kFileNames[] = {std::string(kReplacementFolderName) + "/" + kItemsFileName,
+                                  std::string(kReplacementFolderName) + "/" + kReplacementFileName};
 
 // The findings in file and line order; a finding about a whole file (line 0) comes after that
 // file's others.
@@ -148,8 +149,8 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const Bilingual
       findings.Add(fileOrder, block.BeginLine,
                    {"id " + block.Id + " is used again (first at line " + firstLine + "); " +
                         twiceMeans.English,
-                    "id " + block.Id + " использован снова (впервые в строке " + firstLine +
-                        "); " + twiceMeans.Russian},
+                    "id " + block.Id + " использован снова (впервые в строке " + firstLine + "); " +
+                        twiceMeans.Russian},
                    true);
     }
     if (block.EndLine == 0) {
@@ -170,9 +171,10 @@ void CheckFileOnItsOwn(const BlockFileScan& scan, int fileOrder, const Bilingual
     }
   }
   for (const std::int64_t line : scan.StrayEndLines) {
-    findings.Add(fileOrder, line,
-                 {"this end marker closes no block", "этот маркер конца не закрывает ни одного блока"},
-                 false);
+    findings.Add(
+        fileOrder, line,
+        {"this end marker closes no block", "этот маркер конца не закрывает ни одного блока"},
+        false);
   }
   // Usually the sign of a file saved as UTF-16, or of binary bytes pasted in by mistake.
   for (const std::int64_t line : scan.NulLines) {
@@ -203,10 +205,10 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
                     {"all lines with this id are looked for as one block",
                      "все строки с этим id ищутся как один блок"},
                     findings);
-  CheckFileOnItsOwn(replacementScan, 1,
-                    {"all lines with this id go in together",
-                     "все строки с этим id вставляются вместе"},
-                    findings);
+  CheckFileOnItsOwn(
+      replacementScan, 1,
+      {"all lines with this id go in together", "все строки с этим id вставляются вместе"},
+      findings);
 
   // Per id the walk lands on: how often it does.
   std::vector<IdRun> runs;
@@ -243,10 +245,11 @@ std::vector<Finding> BlockFileFindings(std::string_view items, std::string_view 
                    true);
     }
     if (id == kUnmarked) {
-      findings.Add(0, line,
-                   {"block " + id + " changes nothing: lines found for id 0 stay as they are",
-                    "блок " + id + " ничего не меняет: строки, найденные для id 0, остаются как есть"},
-                   true);
+      findings.Add(
+          0, line,
+          {"block " + id + " changes nothing: lines found for id 0 stay as they are",
+           "блок " + id + " ничего не меняет: строки, найденные для id 0, остаются как есть"},
+          true);
       continue;
     }
     const auto replacement = replacementIds.find(id);

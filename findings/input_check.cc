@@ -2,6 +2,7 @@
 
 #include "engine/folder.h"
 #include "engine/folder_chain.h"
+#include "engine/workspace.h"
 
 namespace korvane {
 
@@ -10,15 +11,17 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
   const std::string folder = WithoutTrailingSeparators(inputFolder);
   std::vector<Finding> findings;
   LineList entries;
-  ListFolder(folder, kEveryName, entries);
+  ListFolder(folder, entries);
   if (entries.empty()) {
     if (KindOfEntry(folder) == EntryKind::Folder) {
-      findings.push_back({"", 0,
-                          {"Input folder \"" + folder + "\" is empty",
-                           "Папка Input \"" + folder + "\" пуста"},
-                          true});
+      findings.push_back(
+          {"",
+           0,
+           {"Input folder \"" + folder + "\" is empty", "Папка Input \"" + folder + "\" пуста"},
+           true});
     } else {
-      findings.push_back({"", 0,
+      findings.push_back({"",
+                          0,
                           {"Input folder \"" + folder + "\" does not exist",
                            "Папка Input \"" + folder + "\" не существует"},
                           true});
@@ -28,7 +31,8 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
   const Directory input(folder);
   const InputListing listing = ListInput(input, selection);
   for (const UnreadFolder& unread : listing.UnreadFolders) {
-    findings.push_back({"Input/" + unread.Path, 0,
+    findings.push_back({kInputFolderName + ("/" + unread.Path),
+                        0,
                         {"is a folder that cannot be opened or listed (" + unread.Reason +
                              "); the run stops with an error before it changes anything",
                          "это папка, которую не удается открыть или прочитать (" + unread.Reason +
@@ -39,7 +43,8 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
   const std::vector<std::string>& taken = listing.Files;
   if (taken.empty()) {
     findings.push_back(
-        {"", 0,
+        {"",
+         0,
          {"Input folder \"" + folder +
               "\" holds no file that the run takes (see --recursive, --include and --exclude)",
           "В папке Input \"" + folder +
@@ -58,10 +63,11 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
                 "это папка; прогон остановится на ней с ошибкой"};
         break;
       case EntryKind::Special:
-        what = {"is not a regular file (a pipe, device or socket); the run stops at it with an "
-                "error",
-                "это не обычный файл (канал, устройство или сокет); прогон остановится на нем с "
-                "ошибкой"};
+        what = {
+            "is not a regular file (a pipe, device or socket); the run stops at it with an "
+            "error",
+            "это не обычный файл (канал, устройство или сокет); прогон остановится на нем с "
+            "ошибкой"};
         break;
       case EntryKind::Missing:
       case EntryKind::Unknown:
@@ -69,7 +75,7 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
                 "не открывается (ссылка в никуда?); прогон остановится на нем с ошибкой"};
         break;
     }
-    findings.push_back({"Input/" + entry, 0, what, true});
+    findings.push_back({kInputFolderName + ("/" + entry), 0, what, true});
   }
   return findings;
 }

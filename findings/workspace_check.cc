@@ -9,15 +9,17 @@
 #include "engine/folder_chain.h"
 #include "engine/input_listing.h"
 #include "engine/platform.h"
+#include "engine/workspace.h"
 #include "findings/input_check.h"
 #include "findings/text_sniff.h"
 
 namespace korvane {
 namespace {
 
-const std::string kItemsName = "Replacement/ItemsToBeReplaced.txt";
-const std::string kReplacementName = "Replacement/Replacement.txt";
-const std::string kSettingsName = "Settings.txt";
+const std::string kItemsName = std::string(kReplacementFolderName) + "/" + kItemsFileName;
+const std::string kReplacementName =
+    std::string(kReplacementFolderName) + "/" + kReplacementFileName;
+const std::string kSettingsName = kSettingsFileName;
 
 // How the lines to look for are encoded: the content lines of the blocks in ItemsToBeReplaced.txt.
 NonAsciiTally BlockLinesTally(std::string_view items) {
@@ -31,10 +33,10 @@ NonAsciiTally BlockLinesTally(std::string_view items) {
 
 BilingualText WideText(const TextTraits& traits, const BilingualText& consequence) {
   const std::string name = WideEncodingName(traits.Wide);
-  const BilingualText how = traits.WideByMark
-                                ? BilingualText{"by its byte-order mark", "по метке порядка байтов"}
-                                : BilingualText{"by NUL bytes between its letters",
-                                                "по нулевым байтам между буквами"};
+  const BilingualText how =
+      traits.WideByMark
+          ? BilingualText{"by its byte-order mark", "по метке порядка байтов"}
+          : BilingualText{"by NUL bytes between its letters", "по нулевым байтам между буквами"};
   return {"is " + name + " text (" + how.English + "): " + consequence.English,
           "текст в кодировке " + name + " (" + how.Russian + "): " + consequence.Russian};
 }
@@ -45,7 +47,8 @@ void CheckBlockFileStart(const std::string& name, std::string_view bytes,
   const TextTraits traits = SniffText(bytes);
   if (traits.Utf8Mark) {
     findings.push_back(
-        {name, 1,
+        {name,
+         1,
          {"starts with a UTF-8 byte-order mark; it belongs to line 1, outside every block, so no "
           "block line holds it",
           "начинается с метки порядка байтов UTF-8 (BOM); она входит в строку 1, вне блоков, так "
@@ -77,7 +80,8 @@ std::vector<Finding> SettingsFileFindings(const std::string& path) {
                                "умолчанию"})}};
   }
   if (traits.Utf8Mark) {
-    return {{kSettingsName, 1,
+    return {{kSettingsName,
+             1,
              {"starts with a UTF-8 byte-order mark, which becomes part of the name on line 1: the "
               "setting there is not read and keeps its default; the other lines are read",
               "начинается с метки порядка байтов UTF-8 (BOM), и она становится частью имени в "
@@ -132,7 +136,8 @@ void CheckInputFile(const Directory& folder, const std::string& fileName, const 
   try {
     sample = ReadFileStart(folder, fileName, options.SampleBytes);
   } catch (const FileError& error) {
-    findings.push_back({name, 0,
+    findings.push_back({name,
+                        0,
                         {std::string("a run stops at this file: ") + error.what(),
                          std::string("прогон остановится на этом файле: ") + error.what()},
                         true});
@@ -143,7 +148,8 @@ void CheckInputFile(const Directory& folder, const std::string& fileName, const 
   const TextTraits traits = SniffText(bytes);
   if (traits.Utf8Mark) {
     findings.push_back(
-        {name, 1,
+        {name,
+         1,
          {"starts with a UTF-8 byte-order mark, which belongs to line 1: a block matches there "
           "only if its first line starts with the mark too",
           "начинается с метки порядка байтов UTF-8 (BOM), и она входит в строку 1: блок совпадет "
@@ -160,7 +166,8 @@ void CheckInputFile(const Directory& folder, const std::string& fileName, const 
   }
   if (traits.FirstNulLine != 0) {
     findings.push_back(
-        {name, traits.FirstNulLine,
+        {name,
+         traits.FirstNulLine,
          {"holds a NUL byte and is not UTF-16 text, so it is probably not text at all; if a block "
           "were found in it, it would be written with CR LF line breaks",
           "содержит нулевой байт и не является текстом UTF-16, так что это, вероятно, вовсе не "
@@ -185,7 +192,8 @@ void CheckFiles(const std::string& folder, const BlockLines& blocks,
     const Directory& fileFolder = tree.FolderOf(file);
     const std::string fileName = NameInFolder(file);
     if (KindOfEntry(fileFolder, fileName) == EntryKind::File) {
-      CheckInputFile(fileFolder, fileName, "Input/" + file, blocks, options, findings);
+      CheckInputFile(fileFolder, fileName, kInputFolderName + ("/" + file), blocks, options,
+                     findings);
     }
   }
 }
@@ -193,7 +201,7 @@ void CheckFiles(const std::string& folder, const BlockLines& blocks,
 }  // namespace
 
 std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
-                                              std::string_view replacements) {
+                                               std::string_view replacements) {
   std::vector<Finding> findings;
   CheckBlockFileStart(kItemsName, items, findings);
   CheckBlockFileStart(kReplacementName, replacements, findings);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <span>
 
+#include "engine/line_scanner.h"
+#include "engine/workspace.h"
 #include "report/utf8.h"
 
 namespace korvane {
@@ -213,30 +215,20 @@ constexpr std::size_t kContext = 3;
 std::string_view BreakOf(std::string_view line) {
   if (line.empty() || line.back() != '\n') return {};
   return line.size() >= 2 && line[line.size() - 2] == '\r' ? line.substr(line.size() - 2)
-                                                            : line.substr(line.size() - 1);
-}
-
-// The line of the run that starts at `at` in `bytes`, without its break (CR LF, lone CR and lone
-// LF each end one); moves `at` past it.
-std::string_view NextRunLine(std::string_view bytes, std::size_t& at) {
-  const std::size_t start = at;
-  const std::size_t end = bytes.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) {
-    at = bytes.size();
-    return bytes.substr(start);
-  }
-  at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  return bytes.substr(start, end - start);
+                                                           : line.substr(line.size() - 1);
 }
 
 // Whether the run reads the same lines from both texts, whatever ends them. A missing last break
 // makes no line of its own, so "a\nb" and "a\nb\n" hold the same lines.
 bool SameRunLines(std::string_view a, std::string_view b) {
-  std::size_t atA = 0, atB = 0;
-  while (atA < a.size() && atB < b.size()) {
-    if (NextRunLine(a, atA) != NextRunLine(b, atB)) return false;
+  LineScanner linesA(a), linesB(b);
+  std::string_view lineA, lineB;
+  for (;;) {
+    const bool moreA = linesA.Next(lineA);
+    if (moreA != linesB.Next(lineB)) return false;
+    if (!moreA) return true;
+    if (lineA != lineB) return false;
   }
-  return atA == a.size() && atB == b.size();
 }
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -495,10 +487,10 @@ std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes) {
 
 std::string DiffHeaderPath(std::string_view path) {
   const bool utf8 = IsValidUtf8(path);
-  const bool plain =
-      utf8 && std::none_of(path.begin(), path.end(), [](char byte) {
-        return byte == ' ' || byte == '"' || byte == '\\' || IsControl(static_cast<unsigned char>(byte));
-      });
+  const bool plain = utf8 && std::none_of(path.begin(), path.end(), [](char byte) {
+                       return byte == ' ' || byte == '"' || byte == '\\' ||
+                              IsControl(static_cast<unsigned char>(byte));
+                     });
   return plain ? std::string(path) : CQuoted(path, !utf8);
 }
 
@@ -526,9 +518,10 @@ void AppendFileDiff(Text& diff, const std::string& name, std::string_view input,
   const std::vector<std::string_view> newLines = SplitAfterLineFeeds(output);
   const std::vector<Edit> script = EditScript(oldLines, newLines);
 
-  if (SameRunLines(input, output)) AppendLine(diff, "Only line endings differ in " + NoteName(name));
-  AppendLine(diff, "--- " + DiffHeaderPath("Input/" + name));
-  AppendLine(diff, "+++ " + DiffHeaderPath("Output/" + name));
+  if (SameRunLines(input, output))
+    AppendLine(diff, "Only line endings differ in " + NoteName(name));
+  AppendLine(diff, "--- " + DiffHeaderPath(kInputFolderName + ("/" + name)));
+  AppendLine(diff, "+++ " + DiffHeaderPath(kOutputFolderName + ("/" + name)));
 
   // The readable view shows endings only when the changed lines do not all end their lines of the
   // run the same way: by CR LF, by LF, or by lone CRs (shown anyway). A missing last LF has its own
@@ -541,7 +534,8 @@ void AppendFileDiff(Text& diff, const std::string& name, std::string_view input,
       const std::string_view lineBreak = BreakOf(line);
       endsByCrLf |= lineBreak == "\r\n";
       endsByLf |= lineBreak == "\n";
-      endsByCr |= line.substr(0, line.size() - lineBreak.size()).find('\r') != std::string_view::npos;
+      endsByCr |=
+          line.substr(0, line.size() - lineBreak.size()).find('\r') != std::string_view::npos;
     }
     if (edit != Edit::Add) ++x;
     if (edit != Edit::Remove) ++y;

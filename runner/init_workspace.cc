@@ -8,6 +8,7 @@
 #include "engine/file_io.h"
 #include "engine/folder.h"
 #include "engine/platform.h"
+#include "engine/workspace.h"
 #include "runner/stdout_pane.h"
 
 namespace korvane {
@@ -98,22 +99,22 @@ int LayOutWorkspace(const std::string& folder, const LanguageCode& language, std
     }
   };
   MakeFolderAndParents(folder);
-  for (const char* name : {"Input", "Output", "Replacement"}) {
+  for (const char* name : {kInputFolderName, kOutputFolderName, kReplacementFolderName}) {
     lay(name, true, [&] { return MakeFolder(JoinPath(folder, name)); });
   }
-  const Directory replacement(JoinPath(folder, "Replacement"));
+  const Directory replacement(JoinPath(folder, kReplacementFolderName));
   for (const std::pair<const char*, LineList>& file :
-       {std::pair("ItemsToBeReplaced.txt", ExampleItemsFile()),
-        std::pair("Replacement.txt", ExampleReplacementFile())}) {
-    lay("Replacement" + sep + file.first, false,
+       {std::pair(kItemsFileName, ExampleItemsFile()),
+        std::pair(kReplacementFileName, ExampleReplacementFile())}) {
+    lay(kReplacementFolderName + sep + file.first, false,
         [&] { return MakeNewFile(replacement, file.first, file.second); });
   }
 
   const std::string shown = ForShell(folder);
-  const std::string input = JoinPath(folder, "Input");
-  const std::string output = JoinPath(folder, "Output");
-  const std::string items = "Replacement" + sep + "ItemsToBeReplaced.txt";
-  const std::string replacements = "Replacement" + sep + "Replacement.txt";
+  const std::string input = JoinPath(folder, kInputFolderName);
+  const std::string output = JoinPath(folder, kOutputFolderName);
+  const std::string items = kReplacementFolderName + sep + kItemsFileName;
+  const std::string replacements = kReplacementFolderName + sep + kReplacementFileName;
   say("", "");
   say("Next steps:", "Что дальше:");
   say("  1. Put the files to change into " + input + ".",

@@ -1,6 +1,5 @@
 #include "runner/runner.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +25,7 @@
 #include "findings/workspace_check.h"
 #include "patch/unified_diff.h"
 #include "report/run_report.h"
+#include "runner/diff_listener.h"
 #include "runner/init_workspace.h"
 #include "runner/json_report.h"
 #include "runner/options.h"
@@ -105,20 +105,18 @@ ReportChoice ChooseReport(const RunnerOptions& options, const std::string& works
   return choice;
 }
 
+// Which files of Input the command line has the run take.
+InputSelection InputSelectionOf(const RunnerOptions& options) {
+  return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
+}
+
 // What the command line asks of the run itself.
 RunOptions EngineOptionsOf(const RunnerOptions& options) {
   RunOptions runOptions;
   runOptions.DryRun = options.DryRun;
-  runOptions.Recursive = options.Recursive;
-  runOptions.Include = options.Include;
-  runOptions.Exclude = options.Exclude;
+  runOptions.Selection = InputSelectionOf(options);
   runOptions.KeepLineEndings = options.KeepLineEndings;
   return runOptions;
-}
-
-// Which files of Input the command line has the run take, for the warnings before it.
-InputSelection InputSelectionOf(const RunnerOptions& options) {
-  return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
 }
 
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
@@ -131,17 +129,16 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const LanguageCode& language = choice.language;  // named, not bound: lambdas below take it
   const bool details = choice.details;
   const WorkspacePaths paths = MakeWorkspacePaths(workspace);
-  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, InputSelectionOf(options)), language);
-
   RunOptions runOptions = EngineOptionsOf(options);
   runOptions.LookForRepeats = options.Explain;
+  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, runOptions.Selection), language);
+
   DiffSpool diffs;  // one text per file, every line ended by LF
   const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
   // Report lines that precede a patch must not hand it lines of a file name's making.
   PatchSafePane patchSafePane(pane);
-  ResultsPane& reportPane = options.Diff && view == DiffView::Patch
-                                ? static_cast<ResultsPane&>(patchSafePane)
-                                : pane;
+  ResultsPane& reportPane =
+      options.Diff && view == DiffView::Patch ? static_cast<ResultsPane&>(patchSafePane) : pane;
   std::unique_ptr<RunListener> report;
   if (options.Explain) {
     report = std::make_unique<ExplainingReport>(reportPane, language, details);
@@ -156,20 +153,6 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   }
   WrittenFilesCounter written(progress ? *progress : *report);
   StageTracker stage(written, paths.InputFolder);
-  if (options.Diff) {
-    runOptions.OutputWritten = [&diffs, view, &written, &stage](const std::string& name,
-                                                                 std::string_view input,
-                                                                 std::string_view output) {
-      // The output is in Output already (unless in a dry run, which says nothing of files
-      // written), also when the patch cannot be made.
-      written.CountCurrentFile();
-      const StageTracker::Scope making(stage, RunStage::MakingPatch);
-      // Patch tools take "/" between folders on every system.
-      std::string path = name;
-      std::replace(path.begin(), path.end(), kPathSeparator, '/');
-      AppendUnifiedFileDiff(diffs, path, input, output, view);
-    };
-  }
   const auto reportWritten = [&] {
     if (options.Quiet || options.DryRun || written.Count() == 0) return;
     const BilingualText text = FilesWrittenText(written.Count(), paths.OutputFolder);
@@ -178,8 +161,10 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   StayedEntriesWarner warner(stage, [&options, &language](const Finding& warning) {
     if (!options.Quiet) ReportError(WarningLine(warning, language));
   });
+  DiffListener diffListener(warner, diffs, view, written, stage);
+  RunListener& listener = options.Diff ? static_cast<RunListener&>(diffListener) : warner;
   try {
-    RunReplacement(workspace, warner, runOptions);
+    RunReplacement(workspace, listener, runOptions);
     progress.reset();
     if (options.Diff) {
       pane.SetStyle(TextStyle::Plain);
@@ -222,15 +207,15 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
   try {
     const std::string workspace = WorkspaceOf(options);
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
+    const RunOptions runOptions = EngineOptionsOf(options);
     if (!options.Quiet) {
-      report.SetWarnings(
-          WarningsBeforeRun(MakeWorkspacePaths(workspace), InputSelectionOf(options)));
+      report.SetWarnings(WarningsBeforeRun(MakeWorkspacePaths(workspace), runOptions.Selection));
     }
     stage.emplace(report, MakeWorkspacePaths(workspace).InputFolder);
     StayedEntriesWarner warner(*stage, [&options, &report](const Finding& warning) {
       if (!options.Quiet) report.AddWarning(warning);
     });
-    RunReplacement(workspace, warner, EngineOptionsOf(options));
+    RunReplacement(workspace, warner, runOptions);
     report.Finish();
     pane.Finish();
   } catch (const std::bad_alloc&) {

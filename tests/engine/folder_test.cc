@@ -18,42 +18,6 @@ using test::ReadBytes;
 using test::SortedListingOf;
 using test::TempFolder;
 
-struct MaskCase {
-  const char* name;
-  const char* mask;
-  bool matches;
-};
-
-void PrintTo(const MaskCase& c, std::ostream* out) {
-  *out << '"' << c.name << "\" ~ \"" << c.mask << '"';
-}
-
-const MaskCase kMaskCases[] = {
-    {"a.txt", "*.*", true},
-    {"noext", "*.*", true},  // the run relies on "*.*" taking every name
-    {".hidden", "*.*", true},
-    {"a.b.c", "*.*", true},
-    {"a.txt", "*.txt", true},
-    {"a.txt.bak", "*.txt", false},
-    {"noext", "*.txt", false},
-    {"noext", "n*.*", true},
-    {"noext", "x*.*", false},
-    {"ab", "a?", true},
-    {"a", "a?", false},
-    {"abc", "a?", false},
-    {"abcbd", "a*bd", true},  // the star must give back what it took
-    {"abcbe", "a*bd", false},
-    {"a", "*", true},
-};
-
-class MatchesMaskTable : public ::testing::TestWithParam<MaskCase> {};
-
-TEST_P(MatchesMaskTable, Matches) {
-  EXPECT_EQ(MatchesMask(GetParam().name, GetParam().mask), GetParam().matches);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MatchesMaskTable, ::testing::ValuesIn(kMaskCases));
-
 class ListFolderTest : public ::testing::Test {
  protected:
   TempFolder folder_{{{"a.txt", "a"}, {".hidden", "h"}, {"noext", "n"}, {"sub/inner.txt", "i"}}};
@@ -61,7 +25,7 @@ class ListFolderTest : public ::testing::Test {
 
 TEST_F(ListFolderTest, TakesEveryEntryInTheFileSystemsOrder) {
   LineList names;
-  ListFolder(folder_.Folder(), "*.*", names);
+  ListFolder(folder_.Folder(), names);
   EXPECT_EQ(names, ListingOf(folder_.Folder()));
   EXPECT_EQ(SortedListingOf(folder_.Folder()),
             (std::vector<std::string>{".hidden", "a.txt", "noext", "sub"}));
@@ -69,20 +33,22 @@ TEST_F(ListFolderTest, TakesEveryEntryInTheFileSystemsOrder) {
 
 TEST_F(ListFolderTest, FolderEndingWithSeparatorListsTheSame) {
   LineList names;
-  ListFolder(folder_.Folder() + "/", "*.*", names);
+  ListFolder(folder_.Folder() + "/", names);
   EXPECT_EQ(names, ListingOf(folder_.Folder()));
 }
 
-TEST_F(ListFolderTest, AppendsToTheListAndHonoursTheMask) {
+TEST_F(ListFolderTest, AppendsToTheList) {
   LineList names = {"kept"};
-  ListFolder(folder_.Folder(), "*.txt", names);
-  EXPECT_EQ(names, (LineList{"kept", "a.txt"}));
+  ListFolder(folder_.Folder(), names);
+  LineList expected = {"kept"};
+  for (const std::string& name : ListingOf(folder_.Folder())) expected.push_back(name);
+  EXPECT_EQ(names, expected);
 }
 
 TEST(ListFolder, MissingFolderGivesNothing) {
   TempFolder folder;
   LineList names = {"kept"};
-  ListFolder(folder.Path("missing"), "*.*", names);
+  ListFolder(folder.Path("missing"), names);
   EXPECT_EQ(names, LineList{"kept"});
 }
 
@@ -102,7 +68,7 @@ class ClearFolderTest : public ::testing::Test {
 
 // Read-only means no write bit in the mode: root could delete the file, yet it must stay.
 TEST_F(ClearFolderTest, LeavesReadOnlyFilesAndSubfoldersWithTheirContent) {
-  ClearFolder(folder_.Path("Output/"), "*.*");
+  ClearFolder(folder_.Path("Output/"));
   EXPECT_EQ(SortedListingOf(folder_.Path("Output")), (std::vector<std::string>{"ro.txt", "sub"}));
   EXPECT_EQ(ReadBytes(folder_.Path("Output/ro.txt")), "r");
   EXPECT_EQ(ReadBytes(folder_.Path("Output/sub/inner.txt")), "i");
@@ -110,25 +76,19 @@ TEST_F(ClearFolderTest, LeavesReadOnlyFilesAndSubfoldersWithTheirContent) {
 
 // What stayed is what was to go: the read-only file, never the subfolder a plain emptying keeps.
 TEST_F(ClearFolderTest, NamesTheFilesThatStayed) {
-  EXPECT_EQ(Directory(folder_.Path("Output")).Clear("*.*"), std::vector<std::string>{"ro.txt"});
+  EXPECT_EQ(Directory(folder_.Path("Output")).Clear(), std::vector<std::string>{"ro.txt"});
 }
 
 TEST_F(ClearFolderTest, RemovesALinkButNotWhatItPointsAt) {
-  ClearFolder(folder_.Path("Output"), "*.*");
+  ClearFolder(folder_.Path("Output"));
   struct stat info {};
   EXPECT_NE(::lstat(folder_.Path("Output/link").c_str(), &info), 0);
   EXPECT_EQ(ReadBytes(folder_.Path("keep.txt")), "k");
 }
 
-TEST_F(ClearFolderTest, DeletesOnlyWhatMatchesTheMask) {
-  ClearFolder(folder_.Path("Output"), "*.txt");
-  EXPECT_EQ(SortedListingOf(folder_.Path("Output")),
-            (std::vector<std::string>{".hidden", "link", "noext", "ro.txt", "sub"}));
-}
-
 TEST(ClearFolder, MissingFolderIsNotCreated) {
   TempFolder folder;
-  ClearFolder(folder.Path("Output/"), "*.*");
+  ClearFolder(folder.Path("Output/"));
   EXPECT_EQ(ListingOf(folder.Folder()), std::vector<std::string>{});
 }
 

@@ -4,10 +4,11 @@
 
 #include "engine/line_breaks.h"
 #include "engine/run.h"
-#include "tests/support/case_name.h"
-#include "tests/support/recording_listener.h"
 #include "tests/support/block_text.h"
+#include "tests/support/case_name.h"
 #include "tests/support/files.h"
+#include "tests/support/outputs_taker.h"
+#include "tests/support/recording_listener.h"
 #include "tests/support/temp_folder.h"
 
 namespace korvane {
@@ -41,25 +42,22 @@ TEST_P(KeepLineEndings, KeepsKeptLinesAndGivesNewOnesTheMostFrequentBreak) {
     options.SystemCopyMinimum = copyMinimum;
     test::RecordingListener listener;
     RunReplacement(workspace.Folder(), listener, options);
-    EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f")), c.output) << "copied from " << copyMinimum;
+    EXPECT_EQ(test::ReadBytes(workspace.Path("Output/f")), c.output)
+        << "copied from " << copyMinimum;
   }
   RunOptions options;
   options.KeepLineEndings = true;
   options.DryRun = true;
-  std::string handed;
-  options.OutputWritten = [&handed](const std::string&, std::string_view, std::string_view bytes) {
-    handed = bytes;
-  };
   test::RecordingListener listener;
-  RunReplacement(workspace.Folder(), listener, options);
-  EXPECT_EQ(handed, c.output);
+  test::OutputsTaker taker(listener);
+  RunReplacement(workspace.Folder(), taker, options);
+  EXPECT_EQ(taker.Outputs(), (std::map<std::string, std::string>{{"f", c.output}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeepLineEndings,
     ::testing::Values(
-        BreakCase{"Lf", "x\na\ny\n", "x\nA\nB\ny\n"},
-        BreakCase{"Cr", "x\ra\ry\r", "x\rA\rB\ry\r"},
+        BreakCase{"Lf", "x\na\ny\n", "x\nA\nB\ny\n"}, BreakCase{"Cr", "x\ra\ry\r", "x\rA\rB\ry\r"},
         BreakCase{"CrLf", "x\r\na\r\ny\r\n", "x\r\nA\r\nB\r\ny\r\n"},
         // The replaced line's own break does not count for more than any other.
         BreakCase{"MixedMostlyLf", "x\r\ny\na\r\nz\nw\n", "x\r\ny\nA\nB\nz\nw\n"},
@@ -102,10 +100,8 @@ TEST_P(MostFrequentBreakTable, Picks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MostFrequentBreakTable,
-    ::testing::Values(FrequentCase{"Empty", "", "\r\n"},
-                      FrequentCase{"NoBreak", "abc", "\r\n"},
-                      FrequentCase{"OneLf", "a\n", "\n"},
-                      FrequentCase{"OneCr", "a\r", "\r"},
+    ::testing::Values(FrequentCase{"Empty", "", "\r\n"}, FrequentCase{"NoBreak", "abc", "\r\n"},
+                      FrequentCase{"OneLf", "a\n", "\n"}, FrequentCase{"OneCr", "a\r", "\r"},
                       FrequentCase{"CrLfIsNotACrAndAnLf", "a\r\nb\r\nc\nd\r", "\r\n"},
                       FrequentCase{"CrAtTheVeryEnd", "a\rb\r", "\r"},
                       FrequentCase{"LfCrCountsOneOfEach", "a\n\rb\n", "\n"},

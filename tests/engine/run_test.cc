@@ -2,16 +2,17 @@
 // Output, and what remains when a run fails part way.
 #include "engine/run.h"
 
-#include <cstring>
-#include <optional>
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <optional>
+
 #include "engine/errors.h"
+#include "engine/forwarding_listener.h"
 #include "tests/support/block_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
@@ -114,8 +115,8 @@ const OneFileCase kOneFileCases[] = {
      kTwoReplacements, Crlf({"b"}), "BlockChecked 1 not found\nBlockChecked 3 found\n",
      "updated=1 files=1 found=1 total=2", ""},
     {"FirstOccurrenceOnly", Block("1", {"a", "b"}), kTwoReplacements,
-     Crlf({"a", "b", "x", "a", "b"}), "BlockChecked 1 found\n",
-     "updated=1 files=1 found=1 total=2", Crlf({"R1", "x", "a", "b"})},
+     Crlf({"a", "b", "x", "a", "b"}), "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2",
+     Crlf({"R1", "x", "a", "b"})},
     {"FirstOccurrenceOnlyAmongSeveralBlocks", Block("1", {"a"}) + Block("2", {"z"}),
      kTwoReplacements, Crlf({"a", "a", "z"}), kBothFound, "updated=1 files=1 found=2 total=2",
      Crlf({"R1", "a", "R2a", "R2b"})},
@@ -134,8 +135,8 @@ const OneFileCase kOneFileCases[] = {
     {"AnyLineBreakInCrLfOut", Block("1", {"a", "b"}), kTwoReplacements, "x\ra\nb",
      "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"x", "R1"})},
     // NUL is an ordinary byte: the output keeps everything after it.
-    {"NulIsKept", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s,
-     "BlockChecked 1 found\n", "updated=1 files=1 found=1 total=2", Crlf({"R1", "b\0c"s})},
+    {"NulIsKept", Block("1", {"a"}), kTwoReplacements, "a\r\nb\0c\r\n"s, "BlockChecked 1 found\n",
+     "updated=1 files=1 found=1 total=2", Crlf({"R1", "b\0c"s})},
     {"CutOffBlockIsNotFound", Block("1", {"x", "y"}), kTwoReplacements, Crlf({"a", "x"}),
      "BlockChecked 1 not found\n", "updated=0 files=1 found=0 total=2", std::nullopt},
     {"LinesCompareExactly", Block("1", {"a"}), kTwoReplacements, Crlf({"a ", "A"}),
@@ -152,9 +153,8 @@ const OneFileCase kOneFileCases[] = {
      kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
      Crlf({"L1", "R2a", "R2b", "R1", "L7"})},
     {"BlockInsideALaterBlockVanishes",
-     Block("1", {"L3", "L4"}) + Block("2", {"L2", "L3", "L4", "L5"}), kTwoReplacements,
-     kSevenLines, kBothFound, "updated=1 files=1 found=2 total=2",
-     Crlf({"L1", "R2a", "R2b", "L6", "L7"})},
+     Block("1", {"L3", "L4"}) + Block("2", {"L2", "L3", "L4", "L5"}), kTwoReplacements, kSevenLines,
+     kBothFound, "updated=1 files=1 found=2 total=2", Crlf({"L1", "R2a", "R2b", "L6", "L7"})},
     // "1" keeps lines 2 and 5-6 around "2"; its replacement goes in once, at line 2.
     {"LaterBlockInsideAnEarlierOne",
      Block("1", {"L2", "L3", "L4", "L5", "L6"}) + Block("2", {"L3", "L4"}), kTwoReplacements,
@@ -176,22 +176,30 @@ const OneFileCase kOneFileCases[] = {
 
 // What the run hands its extensions: the number of entries before any file, each missed block's
 // lines with the file's bytes as read, and each file written, in a dry run too.
-TEST(Run, DeliversTheEntriesTheMissedBlocksAndTheFilesWritten) {
+// The output file's bytes are handed out only to a listener that asks for them, right before the
+// file's FileWritten, in a dry run too; a ForwardingListener passes the question and the bytes on.
+TEST(Run, DeliversTheEntriesTheMissedBlocksTheOutputsAndTheFilesWritten) {
   for (const bool dryRun : {false, true}) {
-    SCOPED_TRACE(dryRun ? "dry run" : "run");
-    Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
-                          Block("1", {"a"}) + Block("2", {"y", "z"})},
-                         {"Replacement/Replacement.txt", Block("1", {"A"})},
-                         {"Input/f.txt", "x\na\n"},
-                         {"Output/", ""}});
-    test::RecordingListener listener;
-    RunOptions options;
-    options.DryRun = dryRun;
-    RunReplacement(workspace.Folder(), listener, options);
-    EXPECT_EQ(listener.Deliveries(),
-              "InputEntries 1\n"
-              "BlockMissed in 4 bytes [x\na\n]: [y] [z]\n"
+    for (const bool wantsOutputs : {false, true}) {
+      SCOPED_TRACE(std::string(dryRun ? "dry run" : "run") +
+                   (wantsOutputs ? ", outputs wanted" : ""));
+      Workspace workspace(
+          {{"Replacement/ItemsToBeReplaced.txt", Block("1", {"a"}) + Block("2", {"y", "z"})},
+           {"Replacement/Replacement.txt", Block("1", {"A"})},
+           {"Input/f.txt", "x\na\n"},
+           {"Output/", ""}});
+      test::RecordingListener listener(wantsOutputs);
+      ForwardingListener passedOn(listener);
+      RunOptions options;
+      options.DryRun = dryRun;
+      RunReplacement(workspace.Folder(), passedOn, options);
+      EXPECT_EQ(
+          listener.Deliveries(),
+          "InputEntries 1\n"
+          "BlockMissed in 4 bytes [x\na\n]: [y] [z]\n" +
+              std::string(wantsOutputs ? "OutputWritten f.txt [x\na\n] -> [x\r\nA\r\n]\n" : "") +
               "FileWritten\n");
+    }
   }
 }
 
@@ -199,12 +207,12 @@ TEST(Run, DeliversTheEntriesTheMissedBlocksAndTheFilesWritten) {
 // next without overlapping: block 1 at lines 2 and 6 (not 3, which overlaps), block 2 once, and
 // block 0, which changes nothing, is not looked for again.
 TEST(Run, TellsWhereFoundBlocksOccurAgain) {
-  Workspace workspace({{"Replacement/ItemsToBeReplaced.txt",
-                        Block("1", {"a", "a"}) + Block("2", {"q"}) + Block("0", {"x"}) +
-                            Block("3", {"none"})},
-                       {"Replacement/Replacement.txt", Block("1", {"A"}) + Block("2", {"Q"})},
-                       {"Input/f.txt", Crlf({"x", "a", "a", "a", "q", "a", "a", "x"})},
-                       {"Output/", ""}});
+  Workspace workspace(
+      {{"Replacement/ItemsToBeReplaced.txt",
+        Block("1", {"a", "a"}) + Block("2", {"q"}) + Block("0", {"x"}) + Block("3", {"none"})},
+       {"Replacement/Replacement.txt", Block("1", {"A"}) + Block("2", {"Q"})},
+       {"Input/f.txt", Crlf({"x", "a", "a", "a", "q", "a", "a", "x"})},
+       {"Output/", ""}});
   test::RecordingListener listener;
   RunOptions options;
   options.LookForRepeats = true;
@@ -280,9 +288,9 @@ TEST(Run, MissingOutputFolderIsFineWhileNothingIsWritten) {
   Workspace workspace({kItems, kReplacement, {"Input/f.txt", "b"}});
   const RunResult result = RunIn(workspace);
   EXPECT_EQ(result.error, "");
-  EXPECT_EQ(result.transcript,
-            "RunStarted\n" + FileTranscript(1, "f.txt", "BlockChecked 1 not found\n") +
-                "RunFinished updated=0 files=1 found=0 total=1\n");
+  EXPECT_EQ(result.transcript, "RunStarted\n" +
+                                   FileTranscript(1, "f.txt", "BlockChecked 1 not found\n") +
+                                   "RunFinished updated=0 files=1 found=0 total=1\n");
 }
 
 TEST(RunFailure, MissingOutputFolderFailsAtTheFirstFileToWriteAndIsNotCreated) {
@@ -345,7 +353,11 @@ struct FinishedBefore {
 // Lays three plain input files, each holding block "1", and returns the one listed last, so
 // that the entry a test turns bad there has two finished entries before it on any file system.
 std::string LayThreeInputFiles(const Workspace& workspace) {
-  workspace.Lay({kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a"}, {"Input/b.txt", "a"},
+  workspace.Lay({kItems,
+                 kReplacement,
+                 {"Output/", ""},
+                 {"Input/a.txt", "a"},
+                 {"Input/b.txt", "a"},
                  {"Input/c.txt", "a"}});
   return workspace.InputListing().back();
 }
@@ -449,7 +461,10 @@ class LinkPlantingListener : public RecordingListener {
 class RunLinkAtOutputName : public ::testing::TestWithParam<LinkAtOutput> {};
 
 TEST_P(RunLinkAtOutputName, IsRefusedAndNothingOutsideChanges) {
-  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/a.txt", "a\r\n"},
+  Workspace workspace({kItems,
+                       kReplacement,
+                       {"Output/", ""},
+                       {"Input/a.txt", "a\r\n"},
                        {"beside.txt", "the user's\r\n"}});
   const std::string outputPath = workspace.Path("Output/a.txt");
   LinkPlantingListener listener("a.txt", outputPath, GetParam().target);
@@ -510,7 +525,8 @@ TEST(RunTwoInputsOneOutput, StopsBeforeTheSecondReplacesTheFirst) {
     error = e.what();
   }
   EXPECT_EQ(error, "Cannot create file \"" + workspace.Path("Output/" + names[1]) + "\". \"" +
-                       names[0] + "\" was written there already in this run: Output takes the two "
+                       names[0] +
+                       "\" was written there already in this run: Output takes the two "
                        "names for one");
   const std::string first = names[0] == "a.txt" ? "A\r\n" : "A\r\nb\r\n";
   EXPECT_EQ(test::ReadBytes(workspace.Path("Output/" + names[0])), first);
@@ -563,7 +579,9 @@ class InputEditingListener : public RecordingListener {
 };
 
 TEST(RunSystemCopy, AnInputEditedDuringTheRunIsWrittenAsItWasRead) {
-  Workspace workspace({kItems, kReplacement, {"Output/", ""},
+  Workspace workspace({kItems,
+                       kReplacement,
+                       {"Output/", ""},
                        {"Input/f.txt", Crlf({"keep one", "a", "keep two"})}});
   InputEditingListener listener(workspace.Path("Input/f.txt"));
   RunOptions options;

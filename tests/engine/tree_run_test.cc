@@ -1,19 +1,20 @@
 // Runs over Input's tree (RunOptions::Recursive) and runs that choose their files by globs
 // (Include, Exclude): which files are taken, in which order and under which names, what Output's
 // tree holds afterwards, and where such a run stops.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "engine/errors.h"
 #include "engine/run.h"
 #include "tests/support/block_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
+#include "tests/support/outputs_taker.h"
 #include "tests/support/recording_listener.h"
 #include "tests/support/special_entries.h"
 #include "tests/support/temp_folder.h"
@@ -57,8 +58,8 @@ std::string ExpectedTranscript(const Workspace& workspace, const std::set<std::s
     transcript += "FileStarted " + std::to_string(++number) + " " + file + "\nBlockChecked 1 " +
                   (hasBlock ? "found" : "not found") + "\nFileFinished\n";
   }
-  return transcript + "RunFinished updated=" + std::to_string(found) + " files=" +
-         std::to_string(number) + " found=" + std::to_string(found) +
+  return transcript + "RunFinished updated=" + std::to_string(found) +
+         " files=" + std::to_string(number) + " found=" + std::to_string(found) +
          " total=" + std::to_string(number) + "\n";
 }
 
@@ -77,7 +78,7 @@ class TreeRun : public ::testing::TestWithParam<TreeCase> {};
 // Runs over the tree of `folder` and returns the run's error message, or "" when it succeeds.
 std::string TreeRunError(const std::string& folder, RunListener& listener) {
   RunOptions options;
-  options.Recursive = true;
+  options.Selection.Recursive = true;
   try {
     RunReplacement(folder, listener, options);
   } catch (const FileError& failure) {
@@ -91,9 +92,7 @@ TEST_P(TreeRun, TakesNamesAndMirrorsTheFiles) {
   Workspace workspace({kItems, kReplacement, {"Output/", ""}});
   for (const test::Entry& entry : c.input) workspace.Lay({{"Input/" + entry.path, entry.bytes}});
   RunOptions options;
-  options.Recursive = c.recursive;
-  options.Include = c.include;
-  options.Exclude = c.exclude;
+  options.Selection = {c.recursive, EntryFilter(c.include, c.exclude)};
   test::RecordingListener listener;
   RunReplacement(workspace.Folder(), listener, options);
   EXPECT_EQ(listener.Transcript(), ExpectedTranscript(workspace, c.taken));
@@ -107,17 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TreeCase{"EmptyFoldersGiveNoFilesAndAreNotMirrored",
                  {{"empty/", ""}, {"x/y/z/", ""}, {"x/f.txt", "a\n"}, {"top.txt", "b\n"}},
-                 true, {}, {},
+                 true,
+                 {},
+                 {},
                  {"x/f.txt", "top.txt"},
                  {{"x/", ""}, {"x/f.txt", "A\r\n"}}},
         TreeCase{"FolderOfFilesWithoutBlocksIsNotMade",
                  {{"s/none.txt", "b\n"}, {"t/one.txt", "a\n"}},
-                 true, {}, {},
+                 true,
+                 {},
+                 {},
                  {"s/none.txt", "t/one.txt"},
                  {{"t/", ""}, {"t/one.txt", "A\r\n"}}},
         TreeCase{"NamesWithSpacesAndBytesThatAreNotUtf8",
                  {{"my docs/a b.txt", "a\n"}, {"\xff\xfe dir/\x80\xe9.txt", "a\n"}},
-                 true, {}, {},
+                 true,
+                 {},
+                 {},
                  {"my docs/a b.txt", "\xff\xfe dir/\x80\xe9.txt"},
                  {{"my docs/", ""},
                   {"my docs/a b.txt", "A\r\n"},
@@ -125,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\xff\xfe dir/\x80\xe9.txt", "A\r\n"}}},
         TreeCase{"DeepPath",
                  {{kDeep + "deep.txt", "a\n"}},
-                 true, {}, {},
+                 true,
+                 {},
+                 {},
                  {kDeep + "deep.txt"},
                  [] {
                    Files tree;
@@ -138,10 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
                  }()},
         TreeCase{"SeveralFilesInOneFolderAndItsNeighbours",
                  {{"d/1.txt", "a\n"}, {"d/2.txt", "a\n"}, {"d/e/3.txt", "a\n"}, {"f/4.txt", "a\n"}},
-                 true, {}, {},
+                 true,
+                 {},
+                 {},
                  {"d/1.txt", "d/2.txt", "d/e/3.txt", "f/4.txt"},
-                 {{"d/", ""}, {"d/1.txt", "A\r\n"}, {"d/2.txt", "A\r\n"}, {"d/e/", ""},
-                  {"d/e/3.txt", "A\r\n"}, {"f/", ""}, {"f/4.txt", "A\r\n"}}}),
+                 {{"d/", ""},
+                  {"d/1.txt", "A\r\n"},
+                  {"d/2.txt", "A\r\n"},
+                  {"d/e/", ""},
+                  {"d/e/3.txt", "A\r\n"},
+                  {"f/", ""},
+                  {"f/4.txt", "A\r\n"}}}),
     test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,49 +163,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TreeCase{"NamePatternPicksFilesAtAnyDepth",
                  {{"a.txt", "a\n"}, {"a.md", "a\n"}, {"s/b.txt", "a\n"}, {"s/t/c.txt", "b\n"}},
-                 true, {"*.txt"}, {},
+                 true,
+                 {"*.txt"},
+                 {},
                  {"a.txt", "s/b.txt", "s/t/c.txt"},
                  {{"a.txt", "A\r\n"}, {"s/", ""}, {"s/b.txt", "A\r\n"}}},
         TreeCase{"PathPatternPicksFromInputDown",
                  {{"docs/a.txt", "a\n"}, {"docs/old/b.txt", "a\n"}, {"x/docs/c.txt", "a\n"}},
-                 true, {"docs/*.txt"}, {},
+                 true,
+                 {"docs/*.txt"},
+                 {},
                  {"docs/a.txt"},
                  {{"docs/", ""}, {"docs/a.txt", "A\r\n"}}},
         TreeCase{"AnyIncludeWillDo",
                  {{"a.txt", "a\n"}, {"b.md", "a\n"}, {"c.log", "a\n"}},
-                 true, {"*.txt", "*.md"}, {},
+                 true,
+                 {"*.txt", "*.md"},
+                 {},
                  {"a.txt", "b.md"},
                  {{"a.txt", "A\r\n"}, {"b.md", "A\r\n"}}},
         TreeCase{"ExcludedFolderIsNotWalked",
                  {{"keep/a.txt", "a\n"}, {"old/a.txt", "a\n"}, {"keep/old/b.txt", "a\n"}},
-                 true, {}, {"old"},
+                 true,
+                 {},
+                 {"old"},
                  {"keep/a.txt"},
                  {{"keep/", ""}, {"keep/a.txt", "A\r\n"}}},
         TreeCase{"ExcludeByPathBeatsInclude",
                  {{"s/a.txt", "a\n"}, {"s/b.txt", "a\n"}, {"b.txt", "a\n"}},
-                 true, {"*.txt"}, {"s/b*"},
+                 true,
+                 {"*.txt"},
+                 {"s/b*"},
                  {"s/a.txt", "b.txt"},
                  {{"s/", ""}, {"s/a.txt", "A\r\n"}, {"b.txt", "A\r\n"}}},
         TreeCase{"SetsInPatterns",
                  {{"a1.txt", "a\n"}, {"a2.txt", "a\n"}, {"a3.txt", "a\n"}},
-                 true, {"a[12].txt"}, {"*[!1].txt"},
+                 true,
+                 {"a[12].txt"},
+                 {"*[!1].txt"},
                  {"a1.txt"},
                  {{"a1.txt", "A\r\n"}}},
         // Without the walk, the globs choose among Input's own entries, subfolders included:
         // one left out no longer stops the run.
         TreeCase{"FlatRunPassesAnExcludedSubfolder",
                  {{"a.txt", "a\n"}, {"sub/b.txt", "a\n"}},
-                 false, {}, {"sub"},
+                 false,
+                 {},
+                 {"sub"},
                  {"a.txt"},
                  {{"a.txt", "A\r\n"}}},
         TreeCase{"FlatRunPassesASubfolderNotIncluded",
                  {{"a.txt", "a\n"}, {"sub/b.txt", "a\n"}, {"c.md", "a\n"}},
-                 false, {"*.txt"}, {},
+                 false,
+                 {"*.txt"},
+                 {},
                  {"a.txt"},
                  {{"a.txt", "A\r\n"}}},
         TreeCase{"FlatRunMatchesNoPathPattern",
                  {{"a.txt", "a\n"}, {"sub/b.txt", "a\n"}},
-                 false, {"sub/*"}, {},
+                 false,
+                 {"sub/*"},
+                 {},
                  {},
                  {}}),
     test::CaseName());
@@ -211,16 +243,17 @@ TEST(TreeRun, EmptiesOutputsTreeButKeepsReadOnlyFilesAndWhatHoldsThem) {
   test::MakeLink("../elsewhere", workspace.Path("Output/link"));
   test::MakeLink(workspace.Path("elsewhere"), workspace.Path("Output/old/older/link"));
   RunOptions options;
-  options.Recursive = true;
+  options.Selection.Recursive = true;
   test::RecordingListener listener;
   RunReplacement(workspace.Folder(), listener, options);
   EXPECT_EQ(test::TreeIn(workspace.Path("Output")), (Files{{"kept/", ""},
-                                             {"kept/deeper/", ""},
-                                             {"kept/deeper/new.txt", "A\r\n"},
-                                             {"kept/deeper/ro.txt", "ro"},
-                                             {"s/", ""},
-                                             {"s/a.txt", "A\r\n"}}));
-  EXPECT_EQ(test::TreeIn(workspace.Path("elsewhere")), (Files{{"mine.txt", "mine"}}));  // links not followed
+                                                           {"kept/deeper/", ""},
+                                                           {"kept/deeper/new.txt", "A\r\n"},
+                                                           {"kept/deeper/ro.txt", "ro"},
+                                                           {"s/", ""},
+                                                           {"s/a.txt", "A\r\n"}}));
+  EXPECT_EQ(test::TreeIn(workspace.Path("elsewhere")),
+            (Files{{"mine.txt", "mine"}}));  // links not followed
 
   // The read-only file is named, not the folders that stay because they hold it.
   EXPECT_TRUE(listener.Deliveries().starts_with(
@@ -231,15 +264,12 @@ TEST(TreeRun, EmptiesOutputsTreeButKeepsReadOnlyFilesAndWhatHoldsThem) {
 TEST(TreeRun, DryRunLeavesOutputAsItIs) {
   Workspace workspace({kItems, kReplacement, {"Input/s/a.txt", "a\n"}, {"Output/old/x", "x"}});
   RunOptions options;
-  options.Recursive = true;
+  options.Selection.Recursive = true;
   options.DryRun = true;
-  Files handed;
-  options.OutputWritten = [&handed](const std::string& name, std::string_view, std::string_view bytes) {
-    handed[name] = std::string(bytes);
-  };
   test::RecordingListener listener;
-  RunReplacement(workspace.Folder(), listener, options);
-  EXPECT_EQ(handed, (Files{{"s/a.txt", "A\r\n"}}));
+  test::OutputsTaker taker(listener);
+  RunReplacement(workspace.Folder(), taker, options);
+  EXPECT_EQ(taker.Outputs(), (Files{{"s/a.txt", "A\r\n"}}));
   EXPECT_EQ(test::TreeIn(workspace.Path("Output")), (Files{{"old/", ""}, {"old/x", "x"}}));
 }
 
@@ -305,12 +335,16 @@ class FolderSwappingListener : public test::RecordingListener {
 };
 
 TEST(TreeRun, AFolderSwappedForALinkAfterTheWalkIsNotFollowed) {
-  Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/s/in.txt", "b\n"},
+  Workspace workspace({kItems,
+                       kReplacement,
+                       {"Output/", ""},
+                       {"Input/s/in.txt", "b\n"},
                        {"elsewhere/in.txt", "a\n"}});
   FolderSwappingListener listener(workspace.Path("Input/s"), workspace.Path("s-away"),
                                   workspace.Path("elsewhere"));
   const std::string error = TreeRunError(workspace.Folder(), listener);
-  EXPECT_EQ(error, "Cannot open file \"" + workspace.Path("Input/s/in.txt") + "\". Not a directory");
+  EXPECT_EQ(error,
+            "Cannot open file \"" + workspace.Path("Input/s/in.txt") + "\". Not a directory");
   EXPECT_EQ(test::TreeIn(workspace.Path("Output")), Files{});
 }
 
@@ -324,7 +358,8 @@ TEST(TreeRun, WorksBelowAPathLongerThanTheSystemTakes) {
   test::WriteDeep(workspace.Path("Input"), deep + "in.txt", "a\n");
   test::RecordingListener listener;
   const std::string error = TreeRunError(workspace.Folder(), listener);
-  const std::optional<std::string> written = test::ReadDeep(workspace.Path("Output"), deep + "in.txt");
+  const std::optional<std::string> written =
+      test::ReadDeep(workspace.Path("Output"), deep + "in.txt");
   const std::optional<std::string> top = test::ReadBytes(workspace.Path("Output/top.txt"));
   // The deep trees are beyond what the temporary folder's own removal reaches.
   test::RemoveDeep(workspace.Path("Input"), std::string(200, 'd'));
@@ -343,8 +378,11 @@ TEST(TreeRun, OutputFoldersTakeTheInputsBitsWithOwnerRwx) {
     mode_t input;
     mode_t output;
   };
-  const Case cases[] = {{0277, 0755, 0755}, {0777, 0750, 0750}, {0022, 0500, 0700},
-                        {0077, 0711, 0711}, {0000, 0000, 0700}};
+  const Case cases[] = {{0277, 0755, 0755},
+                        {0777, 0750, 0750},
+                        {0022, 0500, 0700},
+                        {0077, 0711, 0711},
+                        {0000, 0000, 0700}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", input " << c.input);
     Workspace workspace({kItems, kReplacement, {"Output/", ""}, {"Input/s/t/a.txt", "a\n"}});

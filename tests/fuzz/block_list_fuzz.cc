@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/block_list.h"
+#include "engine/block_list_scanner.h"
 #include "engine/errors.h"
 #include "engine/run_plan.h"
 #include "engine/words.h"

@@ -1,8 +1,9 @@
 // A RunListener that writes every call as one line of text, so a test compares a whole run's
 // transcript at once and a failure shows exactly where the sequence went wrong. What the run
-// delivers to extensions (the entries the emptying of Output left, the count of Input entries, the blocks missed with the file's bytes,
-// the places of blocks found, the files written) goes to a second text, so the transcript stays
-// about the report's calls.
+// delivers to extensions (the entries the emptying of Output left, the count of Input entries, the
+// blocks missed with the file's bytes, the places of blocks found, the output files handed out when
+// asked for, the files written) goes to a second text, so the transcript stays about the report's
+// calls.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ namespace korvane::test {
 
 class RecordingListener : public RunListener {
  public:
+  // With `wantsOutputs`, asks the run for its output files.
+  explicit RecordingListener(bool wantsOutputs = false) : wantsOutputs_(wantsOutputs) {}
+
   // Every call so far, one per line, each line ended by "\n".
   const std::string& Transcript() const { return transcript_; }
   // Every delivery so far, one per line, each line ended by "\n".
@@ -43,8 +47,14 @@ class RecordingListener : public RunListener {
     deliveries_ += "\n";
   }
   void BlockFound(std::int64_t line, std::int64_t againLine) override {
-    deliveries_ += "BlockFound at " + std::to_string(line) + " again at " +
-                   std::to_string(againLine) + "\n";
+    deliveries_ +=
+        "BlockFound at " + std::to_string(line) + " again at " + std::to_string(againLine) + "\n";
+  }
+  bool WantsOutputs() const override { return wantsOutputs_; }
+  void OutputWritten(const std::string& name, std::string_view input,
+                     std::string_view output) override {
+    deliveries_ += "OutputWritten " + name + " [" + std::string(input) + "] -> [" +
+                   std::string(output) + "]\n";
   }
   void FileWritten() override { deliveries_ += "FileWritten\n"; }
   void FileFinished() override { transcript_ += "FileFinished\n"; }
@@ -56,6 +66,7 @@ class RecordingListener : public RunListener {
   }
 
  private:
+  bool wantsOutputs_;
   std::string transcript_;
   std::string deliveries_;
 };

@@ -13,6 +13,7 @@
 #include "tests/engine/reference/literal_run.h"
 #include "tests/engine/reference/random_workspace.h"
 #include "tests/engine/reference/run_outcome.h"
+#include "tests/support/outputs_taker.h"
 #include "tests/support/temp_folder.h"
 
 namespace korvane {
@@ -32,9 +33,10 @@ void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) 
                                             : reference::RunReplacementLiterally);
   RunOptions plain;
   plain.KeepLineEndings = keepLineEndings;
-  const Outcome actual = test::RecordRun(root, [&plain](const std::string& folder, RunListener& listener) {
-    RunReplacement(folder, listener, plain);
-  });
+  const Outcome actual =
+      test::RecordRun(root, [&plain](const std::string& folder, RunListener& listener) {
+        RunReplacement(folder, listener, plain);
+      });
   ASSERT_EQ(expected.transcript, actual.transcript);
   ASSERT_EQ(expected.error, actual.error);
   ASSERT_EQ(expected.output, actual.output);
@@ -42,9 +44,10 @@ void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) 
   RunOptions copyAll = plain;
   copyAll.SystemCopyMinimum = 1;
   copyAll.ReadAheadBytes = 1;  // and each file is read only once the one before is done
-  const Outcome copied = test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
-    RunReplacement(folder, listener, copyAll);
-  });
+  const Outcome copied =
+      test::RecordRun(root, [&copyAll](const std::string& folder, RunListener& listener) {
+        RunReplacement(folder, listener, copyAll);
+      });
   ASSERT_EQ(expected.transcript, copied.transcript);
   ASSERT_EQ(expected.error, copied.error);
   ASSERT_EQ(expected.output, copied.output);
@@ -54,12 +57,12 @@ void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) 
   std::map<std::string, std::string> wouldWrite;
   RunOptions dryRun = plain;
   dryRun.DryRun = true;
-  dryRun.OutputWritten = [&wouldWrite](const std::string& name, std::string_view, std::string_view bytes) {
-    wouldWrite[name] = std::string(bytes);
-  };
-  const Outcome dry = test::RecordRun(root, [&dryRun](const std::string& folder, RunListener& listener) {
-    RunReplacement(folder, listener, dryRun);
-  });
+  const Outcome dry = test::RecordRun(
+      root, [&dryRun, &wouldWrite](const std::string& folder, RunListener& listener) {
+        test::OutputsTaker taker(listener);
+        RunReplacement(folder, taker, dryRun);
+        wouldWrite = taker.Outputs();
+      });
   ASSERT_EQ(expected.transcript, dry.transcript);
   ASSERT_EQ(expected.error, dry.error);
   ASSERT_EQ(expected.output, dry.output);
@@ -69,9 +72,10 @@ void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) 
   // Without anyone taking the bytes, a dry run still writes nothing.
   RunOptions silentDryRun = plain;
   silentDryRun.DryRun = true;
-  const Outcome silent = test::RecordRun(root, [&silentDryRun](const std::string& folder, RunListener& listener) {
-    RunReplacement(folder, listener, silentDryRun);
-  });
+  const Outcome silent =
+      test::RecordRun(root, [&silentDryRun](const std::string& folder, RunListener& listener) {
+        RunReplacement(folder, listener, silentDryRun);
+      });
   ASSERT_EQ(expected.transcript, silent.transcript);
   ASSERT_EQ(expected.output, silent.output);
 }

@@ -38,9 +38,9 @@ void RunLiterally(const std::string& workspaceFolder, RunListener& listener, boo
   // The run opens Output once and keeps it open from the guard to the last write; the model
   // opens it by its path for the guard alone.
   CheckOutputFolder(paths, Directory(paths.OutputFolder));
-  ClearFolder(paths.OutputFolder, kEveryName);
+  ClearFolder(paths.OutputFolder);
   LineList entries;
-  ListFolder(paths.InputFolder, kEveryName, entries);
+  ListFolder(paths.InputFolder, entries);
   BlockList items;
   LoadBlockList(paths.ItemsFile, items);
   BlockList replacements;
