@@ -39,13 +39,12 @@ int OpenSubfolder(int fd, const char* name) {
 // Opens the folder open as `fd` once more, for reading, whatever way it was opened.
 int Reopen(int fd) { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
-// The names of the entries of the folder open as `fd` but "." and "..", those for which
-// `wanted(entry)` holds, last first: taken from the back, they come in the file system's order.
-// The listing reads through a descriptor of its own, closed before this returns. Returns 0, or the
-// errno that kept the folder from being listed.
-template <typename Wanted>
-int ListNames(int fd, Wanted wanted, std::vector<std::string>& names) {
-  const int listed = Reopen(fd);
+// Calls `visit` with the listing and each entry of the open folder `folder` but "." and "..". The
+// listing reads through a descriptor of its own, which closedir closes. Returns 0, or the errno
+// value of a listing that could not be had or broke off.
+template <typename Visit>
+int ForEachEntry(int folder, Visit visit) {
+  const int listed = Reopen(folder);
   if (listed < 0) return errno;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
   if (!dir) {
@@ -53,13 +52,24 @@ int ListNames(int fd, Wanted wanted, std::vector<std::string>& names) {
     ::close(listed);
     return error;
   }
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != ".." && wanted(*entry)) names.emplace_back(name);
+  for (;;) {
     errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(dir.get(), *entry);
   }
-  if (errno != 0) return errno;
+}
+
+// The names of the entries of the folder open as `fd` but "." and "..", those for which
+// `wanted(entry)` holds, last first: taken from the back, they come in the file system's order.
+// Returns 0, or the errno that kept the folder from being listed.
+template <typename Wanted>
+int ListNames(int fd, Wanted wanted, std::vector<std::string>& names) {
+  const int error = ForEachEntry(fd, [&](DIR*, const dirent& entry) {
+    if (wanted(entry)) names.emplace_back(entry.d_name);
+  });
+  if (error != 0) return error;
   std::reverse(names.begin(), names.end());
   return 0;
 }
@@ -271,28 +281,6 @@ std::vector<std::string> ClearBelow(int top) {
     if (DeleteOrKeep(walk.Folder(), name, info)) stayed.push_back(Below(walk.Path(), name));
   }
   return stayed;
-}
-
-// Calls `visit` with the listing and each entry of the open folder `folder` but "." and "..". The
-// listing reads through a descriptor of its own, which closedir closes. Returns 0, or the errno
-// value of a listing that could not be had or broke off.
-template <typename Visit>
-int ForEachEntry(int folder, Visit visit) {
-  const int listed = Reopen(folder);
-  if (listed < 0) return errno;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
-  if (!dir) {
-    const int error = errno;
-    ::close(listed);
-    return error;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) return errno;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") visit(dir.get(), *entry);
-  }
 }
 
 }  // namespace

@@ -340,14 +340,16 @@ std::ptrdiff_t ResultsMemo::ColumnAt(std::ptrdiff_t line, double x) const {
 
 std::ptrdiff_t ResultsMemo::NextColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                        bool word) const {
-  return ShownAt(line, column)
-      .NextColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+  // A word step follows the pane's own word rule, as in every view; a character step follows the
+  // shaping, which keeps a letter and its combining marks together.
+  if (word) return ColumnAfter(model_.Line(line), column, true);
+  return ShownAt(line, column).NextColumn(column, QTextLayout::SkipCharacters);
 }
 
 std::ptrdiff_t ResultsMemo::PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                            bool word) const {
-  return ShownAt(line, column)
-      .PreviousColumn(column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+  if (word) return ColumnBefore(model_.Line(line), column, true);
+  return ShownAt(line, column).PreviousColumn(column, QTextLayout::SkipCharacters);
 }
 
 void ResultsMemo::SelectWordAt(QPointF point) {

@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 #include "ui/appearance.h"
 #include "ui/byte_text.h"
 #include "ui/message_boxes.h"
@@ -322,6 +325,38 @@ class ResultsMemoTest : public QObject {
     model.AddLine(line.toStdString());
     model.SelectWordAt({0, column});
     QCOMPARE(pane.SelectedText(), QString::fromStdU16String(model.SelectedText()));
+  }
+
+  // Ctrl+Right and Ctrl+Left stop where the pane's word rule says, as in the other window.
+  void wordStepsFollowThePaneWordRule() {
+    const std::string line = "Шаг 1 – «x_y» 𝐀b";
+    ResultsMemo pane;
+    QVERIFY(Shown(pane, QSize(300, 100)));
+    pane.AddLine(line);
+    pane.MoveToTop();
+    PaneModel model;
+    model.AddLine(line);
+    const std::u16string_view text = model.Line(0);
+    std::vector<std::ptrdiff_t> expected;
+    for (std::ptrdiff_t column = 0; column < std::ssize(text);) {
+      expected.push_back(column = ColumnAfter(text, column, true));
+    }
+    std::vector<std::ptrdiff_t> stops;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(&pane, Qt::Key_Right, Qt::ControlModifier);
+      stops.push_back(pane.Caret().Column);
+    }
+    QCOMPARE(stops, expected);
+    std::vector<std::ptrdiff_t> back;
+    for (std::ptrdiff_t column = std::ssize(text); column > 0;) {
+      back.push_back(column = ColumnBefore(text, column, true));
+    }
+    stops.clear();
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      QTest::keyClick(&pane, Qt::Key_Left, Qt::ControlModifier);
+      stops.push_back(pane.Caret().Column);
+    }
+    QCOMPARE(stops, back);
   }
 
   void copyWithNothingSelectedLeavesTheClipboard() {
