@@ -101,7 +101,7 @@ void TfKorvane::SetUpControls() {
 
   Name(*lResults, "lResults");
   lResults->move(design::kResultsLabel.Left, design::kResultsLabel.Top);
-  SetLabel(*lResults, "Results list:", design::kResultsLabel.Left);
+  SetLabel(*lResults, DesignCaptions().Results, design::kResultsLabel.Left);
 
   Name(*Panel1, "Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -117,22 +117,25 @@ void TfKorvane::SetUpControls() {
   bOk->setFocusPolicy(Qt::NoFocus);
 
   const auto setUpButton = [this](QPushButton& button, const char* name,
-                                  QStyle::StandardPixmap icon, const char* caption,
+                                  QStyle::StandardPixmap icon, std::string_view caption,
                                   const ScreenRect& designed) {
     Name(button, name);
     button.setIcon(style()->standardIcon(icon));
-    button.setText(QString::fromUtf8(caption));
+    button.setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     button.setGeometry(Designed(designed));
     // A focused button takes Enter for itself, as in a dialog.
     button.setAutoDefault(true);
   };
-  setUpButton(*bClose, "bClose", QStyle::SP_DialogCloseButton, "&Close", design::kClose);
-  setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, "&Run", design::kRun);
+  setUpButton(*bClose, "bClose", QStyle::SP_DialogCloseButton, DesignCaptions().Close,
+              design::kClose);
+  setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, DesignCaptions().Run,
+              design::kRun);
   bRunKorvane->setAutoDefault(false);  // the default button at all times, not only when focused
   bRunKorvane->setDefault(true);
   // A question mark reads as help; the theme's lifebuoy beside Close read as a red cross.
   setUpButton(*bHelp, "bHelp", QStyle::SP_MessageBoxQuestion, " ", design::kHelp);
-  bHelp->setToolTip(QStringLiteral("Help"));
+  const std::string_view tip = DesignCaptions().HelpTip;
+  bHelp->setToolTip(QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
 
   Name(*lbResults, "lbResults");
   lbResults->setGeometry(Designed(design::kIdleList));
@@ -166,11 +169,11 @@ void TfKorvane::SetUpControls() {
   Name(*lLang, "lLang");
   const design::LabelPlace language = design::kDesignedLabels.Language;
   lLang->move(language.Left, language.Top);
-  SetLabel(*lLang, "Language", language.Left);
+  SetLabel(*lLang, DesignCaptions().Lang, language.Left);
   Name(*lDetails, "lDetails");
   const design::LabelPlace details = design::kDesignedLabels.Details;
   lDetails->move(details.Left, details.Top);
-  SetLabel(*lDetails, "Details", details.Left);
+  SetLabel(*lDetails, DesignCaptions().Details, details.Left);
 
   // The panel stays in front when the window is made shorter than the pane reaches.
   Panel1->raise();

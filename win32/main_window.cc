@@ -123,18 +123,19 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateControls(HINSTANCE instance) {
   // Creation order is the order of Tab and of overlap: the panel lies over the pane when the
   // window is made shorter than the pane reaches, and the pane over the idle list.
-  lResults_ =
-      MakeControl(fKorvane_, L"STATIC", L"Results list:", SS_LEFT | SS_NOPREFIX, kResultsLabelId);
+  const Captions& captions = DesignCaptions();
+  lResults_ = MakeControl(fKorvane_, L"STATIC", WideText(captions.Results).c_str(),
+                          SS_LEFT | SS_NOPREFIX, kResultsLabelId);
   Panel1_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
                             fKorvane_, nullptr, instance, nullptr);
   SetWindowLongPtrW(Panel1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // Disabled and clipped away by the panel: never seen nor used.
   bOk_ = MakeControl(Panel1_, L"BUTTON", L"bOk", BS_PUSHBUTTON | WS_DISABLED, kOkId);
-  bRunKorvane_ =
-      MakeControl(Panel1_, L"BUTTON", L"&Run", BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kRunId);
-  bClose_ =
-      MakeControl(Panel1_, L"BUTTON", L"&Close", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kCloseId);
+  bRunKorvane_ = MakeControl(Panel1_, L"BUTTON", WideText(captions.Run).c_str(),
+                             BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kRunId);
+  bClose_ = MakeControl(Panel1_, L"BUTTON", WideText(captions.Close).c_str(),
+                        BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kCloseId);
   bHelp_ = MakeControl(Panel1_, L"BUTTON", L"", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, kHelpId);
   cbLang_ = MakeControl(Panel1_, L"COMBOBOX", L"",
                         CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kLangId);
@@ -148,15 +149,17 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   SelectLanguageItem(kEnglishItem);
   chbDetails_ = MakeControl(Panel1_, L"BUTTON", L"", BS_AUTOCHECKBOX | WS_TABSTOP, kDetailsId);
   SendMessageW(chbDetails_, BM_SETCHECK, BST_CHECKED, 0);
-  lLang_ = MakeControl(Panel1_, L"STATIC", L"Language", SS_LEFT | SS_NOPREFIX, kLangLabelId);
-  lDetails_ = MakeControl(Panel1_, L"STATIC", L"Details", SS_LEFT | SS_NOPREFIX, kDetailsLabelId);
+  lLang_ = MakeControl(Panel1_, L"STATIC", WideText(captions.Lang).c_str(), SS_LEFT | SS_NOPREFIX,
+                       kLangLabelId);
+  lDetails_ = MakeControl(Panel1_, L"STATIC", WideText(captions.Details).c_str(),
+                          SS_LEFT | SS_NOPREFIX, kDetailsLabelId);
   reMemo_ = std::make_unique<PaneControl>(fKorvane_, kPaneId, dpi_);
   lbResults_ = MakeControl(fKorvane_, L"LISTBOX", L"",
                            WS_BORDER | WS_DISABLED | LBS_NOINTEGRALHEIGHT, kListId);
   toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fKorvane_, nullptr,
                               instance, nullptr);
-  SetToolTip(Control::Help, "Help");
+  SetToolTip(Control::Help, captions.HelpTip);
   ApplyFonts();
 }
 

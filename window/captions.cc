@@ -22,6 +22,8 @@ const Captions* CaptionsOf(const LanguageCode& language) {
   return nullptr;
 }
 
+const Captions& DesignCaptions() { return kEnglishCaptions; }
+
 int CompletedLanguageItem(std::string_view typed) {
   if (typed.empty()) return -1;
   for (int index = 0; index < static_cast<int>(kLanguageItems.size()); ++index) {

@@ -25,6 +25,10 @@ struct Captions {
 // The captions of "EN" or "RU"; nullptr for any other language.
 const Captions* CaptionsOf(const LanguageCode& language);
 
+// The captions the controls are made with, before start-up applies the settings' language: the
+// English ones, but for the window's title, which the views set on their own.
+const Captions& DesignCaptions();
+
 // The language box's items, in order; the item of English is selected at start.
 inline constexpr std::array<std::string_view, 2> kLanguageItems = {"EN", "RU"};
 inline constexpr int kEnglishItem = 0;
