@@ -113,7 +113,7 @@ else
   result="nothing lost"
 fi
 commit=$(git rev-parse --short HEAD)
-[[ -z "$(git status --porcelain -- engine cli report tests/cli scripts)" ]] || commit="$commit with local changes"
+[[ -z "$(git status --porcelain -- engine findings patch runner report tests/runner scripts)" ]] || commit="$commit with local changes"
 
 mkdir -p docs
 {
@@ -242,6 +242,9 @@ in Output with the bytes of a complete run.
   the emptying deletes through a handle on the entry and never past the folder it empties. Tested
   under Wine by \`scripts/windows-tests.sh\`, and the two-names rule on Linux by
   \`RunTwoInputsOneOutput\`.
+- **A refused write is an error, never a killed program.** The runner and the window ignore
+  SIGXFSZ and SIGPIPE, so a file past the size limit or a closed pipe fails with its message.
+  Tested in a child process by \`tests/engine/platform_test.cc\` and by the limit cases above.
 - **Running out of memory is a message, never a crash.** Every stage of a run names the file and
   the stage, keeps the report lines and the files-written line printed so far, and exits 1;
   \`--json\` is written file by file, so its memory does not grow with the number of files.
