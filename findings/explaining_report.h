@@ -45,7 +45,7 @@ class ExplainingReport : public RunReport {
 
   std::optional<MissExplainer> explainer_;  // of the current file, once a block was missed in it
   int fileNumber_ = 0;
-  std::vector<BlockTally> tallies_;                    // in the order first tried
+  std::vector<BlockTally> tallies_;                       // in the order first tried
   std::unordered_map<std::string, std::size_t> tallyOf_;  // by id: its index in tallies_
 };
 

@@ -25,6 +25,21 @@ std::ptrdiff_t PaneScroll::LastFirstLine(std::ptrdiff_t lineCount, int height) c
   return std::max<std::ptrdiff_t>(0, lineCount + 1 - PageLines(height));
 }
 
+std::ptrdiff_t PaneScroll::LastDrawnLine(std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
+                                         int height) const {
+  return std::min<std::ptrdiff_t>(lineCount, firstLine + (height - margin_) / lineHeight_);
+}
+
+int PaneScroll::TopOf(std::ptrdiff_t line, std::ptrdiff_t firstLine) const {
+  return margin_ + static_cast<int>(line - firstLine) * lineHeight_;
+}
+
+std::ptrdiff_t PaneScroll::LineAt(double y, std::ptrdiff_t firstLine,
+                                  std::ptrdiff_t lineCount) const {
+  const double row = std::floor((y - margin_) / lineHeight_);
+  return std::clamp<std::ptrdiff_t>(firstLine + static_cast<std::ptrdiff_t>(row), 0, lineCount);
+}
+
 double PaneScroll::ContentWidth() const { return std::ceil(widest_) + 2 * margin_ + 1; }
 
 double PaneScroll::LastLeft(double width) const { return std::max(0.0, ContentWidth() - width); }

@@ -35,6 +35,16 @@ class PaneScroll {
   // The last line that may stand at the top of a text area `height` pixels high over
   // `lineCount` appended lines: the view scrolls no further than the empty last line.
   std::ptrdiff_t LastFirstLine(std::ptrdiff_t lineCount, int height) const;
+  // The last line a text area `height` pixels high draws, whole or in part, with `firstLine` at
+  // the top, over `lineCount` appended lines (the empty line after them may be drawn).
+  std::ptrdiff_t LastDrawnLine(std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
+                               int height) const;
+  // Where the row of `line` begins, in pixels from the top of the text area, with `firstLine` at
+  // the top.
+  int TopOf(std::ptrdiff_t line, std::ptrdiff_t firstLine) const;
+  // The line whose row holds `y` pixels from the top of the text area, with `firstLine` at the top;
+  // above the first line or below the last, the nearest (0 to `lineCount`).
+  std::ptrdiff_t LineAt(double y, std::ptrdiff_t firstLine, std::ptrdiff_t lineCount) const;
   // The width the text takes: the widest line, the margins on both sides and room for the caret
   // after the widest line's last character.
   double ContentWidth() const;

@@ -91,7 +91,8 @@ int LayOutWorkspace(const std::string& folder, const LanguageCode& language, std
         const std::string shown = part + (isFolder ? sep : "");
         say("  created  " + shown, "  создано    " + shown);
       } else {
-        say("  kept     " + part + " (it is there already)", "  оставлено  " + part + " (уже есть)");
+        say("  kept     " + part + " (it is there already)",
+            "  оставлено  " + part + " (уже есть)");
       }
     } catch (const std::exception& failure) {
       std::fprintf(err, "%s\n", failure.what());

@@ -184,9 +184,7 @@ void ResultsMemo::Copy() const {
 }
 
 TextPosition ResultsMemo::PositionAt(QPointF point) const {
-  const qreal row = std::floor((point.y() - kMargin) / lineHeight_);
-  const qsizetype line = std::clamp<qsizetype>(
-      verticalScrollBar()->value() + static_cast<qsizetype>(row), 0, LineCount());
+  const qsizetype line = scroll_.LineAt(point.y(), verticalScrollBar()->value(), LineCount());
   const qreal x = point.x() - kMargin + HorizontalOffset();
   return {line, ColumnAtX(line, x, QTextLine::CursorBetweenCharacters)};
 }
@@ -536,8 +534,7 @@ void ResultsMemo::timerEvent(QTimerEvent* event) {
 
 void ResultsMemo::paintEvent(QPaintEvent* event) {
   const qsizetype first = verticalScrollBar()->value();
-  const qsizetype last =
-      std::min<qsizetype>(LineCount(), first + (viewport()->height() - kMargin) / lineHeight_);
+  const qsizetype last = scroll_.LastDrawnLine(first, LineCount(), viewport()->height());
   const qreal offset = HorizontalOffset();
   const qreal inLine = offset - kMargin;  // the viewport's left edge, from the lines' start
   // Widening the range first lets a line drawn now be scrolled to its end.
@@ -555,7 +552,7 @@ void ResultsMemo::paintEvent(QPaintEvent* event) {
   selected.setForeground(palette().brush(QPalette::HighlightedText));
   const QRect dirty = event->rect();
   for (qsizetype line = first; line <= last; ++line) {
-    const int top = kMargin + static_cast<int>(line - first) * lineHeight_;
+    const int top = scroll_.TopOf(line, first);
     if (top > dirty.bottom() || top + lineHeight_ <= dirty.top()) continue;
     const ShownLine& shown = ShownAtX(line, inLine);
     // Where the line's start would be drawn: far to the left of the viewport in a long line.

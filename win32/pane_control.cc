@@ -201,9 +201,7 @@ RECT PaneControl::TextArea() const {
 int PaneControl::FullyVisibleLines() const { return scroll_.PageLines(TextArea().bottom); }
 
 TextPosition PaneControl::PositionAt(int x, int y, bool onCharacter) const {
-  const int row =
-      static_cast<int>(std::floor(static_cast<double>(y - scroll_.Margin()) / lineHeight_));
-  const std::ptrdiff_t line = std::clamp<std::ptrdiff_t>(firstLine_ + row, 0, model_.LineCount());
+  const std::ptrdiff_t line = scroll_.LineAt(y, firstLine_, model_.LineCount());
   return {line, ColumnAtX(line, x - scroll_.Margin() + left_, onCharacter)};
 }
 
@@ -257,9 +255,8 @@ void PaneControl::EnsureCaretVisible() {
 void PaneControl::PlaceCaret() {
   if (GetFocus() != window_) return;
   const TextPosition caret = model_.Caret();
-  const int row = static_cast<int>(caret.Line - firstLine_);
   SetCaretPos(scroll_.Margin() - left_ + static_cast<int>(XOf(caret)),
-              scroll_.Margin() + row * lineHeight_);
+              scroll_.TopOf(caret.Line, firstLine_));
 }
 
 void PaneControl::AfterSelectionChange() {
@@ -292,8 +289,7 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const RECT area = TextArea();
   const HBRUSH background = GetSysColorBrush(COLOR_MENU);
   FillRect(dc, &dirty, background);
-  const std::ptrdiff_t last = std::min<std::ptrdiff_t>(
-      model_.LineCount(), firstLine_ + (area.bottom - scroll_.Margin()) / lineHeight_);
+  const std::ptrdiff_t last = scroll_.LastDrawnLine(firstLine_, model_.LineCount(), area.bottom);
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) NoteExactWidth(line);
 
   SetBkMode(dc, TRANSPARENT);
@@ -305,7 +301,7 @@ void PaneControl::Paint(HDC dc, const RECT& dirty) {
   const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
   const int left = scroll_.Margin() - left_;
   for (std::ptrdiff_t line = firstLine_; line <= last; ++line) {
-    const int top = scroll_.Margin() + static_cast<int>(line - firstLine_) * lineHeight_;
+    const int top = scroll_.TopOf(line, firstLine_);
     if (top > dirty.bottom || top + lineHeight_ <= dirty.top) continue;
     const std::u16string_view chars = model_.Line(line);
     SelectObject(dc, FontOf(line));

@@ -42,6 +42,22 @@ TEST(PaneScroll, TheWidestLineOnlyGrowsUntilForgotten) {
   EXPECT_EQ(scroll.Widest(), 20);
 }
 
+// Drawing and hit-testing agree on where rows are: the row a point falls in is the one drawn there.
+TEST(PaneScroll, RowsDrawnAndHitAlike) {
+  const PaneScroll scroll = Scroll();
+  EXPECT_EQ(scroll.TopOf(5, 5), 4);
+  EXPECT_EQ(scroll.TopOf(7, 5), 4 + 2 * 13);
+  EXPECT_EQ(scroll.LastDrawnLine(5, 100, 100), 5 + 7);  // 7 whole lines and a part of the 8th
+  EXPECT_EQ(scroll.LastDrawnLine(5, 8, 100), 8);        // no further than the empty last line
+  for (const std::ptrdiff_t line : {5, 6, 11}) {
+    EXPECT_EQ(scroll.LineAt(scroll.TopOf(line, 5), 5, 100), line);
+    EXPECT_EQ(scroll.LineAt(scroll.TopOf(line, 5) + 12.5, 5, 100), line);
+  }
+  EXPECT_EQ(scroll.LineAt(0, 5, 100), 4);       // the top margin belongs to the line above
+  EXPECT_EQ(scroll.LineAt(-50, 0, 100), 0);     // above the text: the first line
+  EXPECT_EQ(scroll.LineAt(5000, 0, 100), 100);  // below it: the empty last line
+}
+
 struct CaretCase {
   const char* Name;
   ScrollPosition From;
