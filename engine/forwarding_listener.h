@@ -38,6 +38,9 @@ class ForwardingListener : public RunListener {
   void FileWritten() override { inner_.FileWritten(); }
   void FileFinished() override { inner_.FileFinished(); }
   void RunFinished(const RunTotals& totals) override { inner_.RunFinished(totals); }
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override {
+    inner_.RunStopped(filesDone, filesTotal);
+  }
 
  private:
   RunListener& inner_;

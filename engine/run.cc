@@ -251,7 +251,14 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
       },
       options.ReadAheadBytes);
   WrittenOutputs written(files);
+  // The one place a stop is looked at: between files, `done` of them finished.
+  const auto stopped = [&](std::size_t done) {
+    if (!options.Stop || !options.Stop->load()) return false;
+    listener.RunStopped(static_cast<std::int64_t>(done), totals.FilesTotal);
+    return true;
+  };
   for (std::size_t i = 0; i < files.size(); ++i) {
+    if (stopped(i)) return;
     const PreparedFile file = ahead.Take();
     const std::string name = NativePath(files[i]);
     listener.FileStarted(static_cast<int>(i + 1), name);
@@ -267,6 +274,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     }
     listener.FileFinished();
   }
+  if (stopped(files.size())) return;
   listener.RunFinished(totals);
 }
 

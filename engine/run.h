@@ -1,6 +1,7 @@
 // One whole replacement run over a workspace folder.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,12 +41,26 @@ struct RunOptions {
   // line put in from Replacement.txt ends with the file's most frequent break
   // (MostFrequentBreak). Otherwise every line of an output file ends with CR LF.
   bool KeepLineEndings = false;
+
+  // When set, a request to stop the run, which another thread or a signal handler may make at
+  // any time by storing true. The run looks at it between files only: right after RunStarted,
+  // before each file is taken and after the last one, so a file under way is always finished whole
+  // (read, reported and its output put in place under its name) and the run then ends with
+  // RunStopped instead of RunFinished, making no further file call (the reading thread finishes the
+  // file it is reading and reads no other). The emptying of Output is not a place to stop: a
+  // request made before the run still finds Output emptied, so that a stopped run leaves in Output
+  // exactly the outputs of the files it finished.
+  const std::atomic<bool>* Stop = nullptr;
 };
+
+// A signal handler may set the stop only when the flag needs no lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Checks Output, lists Input (stopping at a subfolder it cannot open or list, before anything
 // is deleted), empties Output, reads both block list files, then for every Input file loads it,
 // tries every block of ItemsToBeReplaced.txt on it, writes the changed file into Output, and tells
 // `listener` about each step. `workspaceFolder` has no trailing separator.
+// With RunOptions::Stop set, ends at the next boundary between files (see there).
 // Throws the FileError of the first file that cannot be read or written; what was done before it
 // (emptied Output, earlier output files, earlier listener calls) remains.
 void RunReplacement(const std::string& workspaceFolder, RunListener& listener,

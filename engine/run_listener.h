@@ -23,7 +23,8 @@ struct RunTotals {
 // RunOptions::LookForRepeats each found one followed by BlockFound), OutputWritten (when
 // WantsOutputs) and FileWritten when its output was written, and FileFinished; last RunFinished.
 // When the run fails, the sequence stops where the failure occurred and no later call is made (no
-// RunFinished).
+// RunFinished). A stop is checked between files (RunOptions::Stop): right after RunStarted and
+// after each FileFinished; a run that sees it ends there with RunStopped instead of RunFinished.
 class RunListener {
  public:
   virtual ~RunListener() = default;
@@ -70,6 +71,9 @@ class RunListener {
   virtual void FileFinished() = 0;
   // After the last FileFinished, or right after RunStarted when Input has no entries.
   virtual void RunFinished(const RunTotals& totals) = 0;
+  // Instead of RunFinished, when the run was asked to stop: right after RunStarted or after a
+  // FileFinished. `filesDone` files were finished, of the `filesTotal` entries listed.
+  virtual void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) = 0;
 };
 
 }  // namespace korvane

@@ -23,7 +23,8 @@ namespace korvane {
 // block occurs again later in the file, where ("occurs again at line 41; only the first
 // occurrence is replaced"), as BlockFound delivers it from a run with RunOptions::LookForRepeats.
 // After the report, one line per block id in the order first tried, "block 2: found in no file",
-// "block 1: found in 3 files", and a separator block. Nothing of this in a language without texts.
+// "block 1: found in 3 files", and a separator block, unless the run was stopped. Nothing of this
+// in a language without texts.
 class ExplainingReport : public RunReport {
  public:
   // `pane` is not owned and must outlive the report.

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "report/file_update.h"
+#include "report/grouped_number.h"
+#include "report/plural.h"
 
 namespace korvane {
 namespace {
@@ -21,6 +23,16 @@ void StartSection(LineList& section, const BilingualText& header, const Language
 }
 
 }  // namespace
+
+BilingualText StoppedRunText(std::int64_t filesDone, std::int64_t filesTotal) {
+  const BilingualText done = GroupedNumber(filesDone);
+  const BilingualText total = GroupedNumber(filesTotal);
+  // After "of" and "из" the noun agrees with the total, in the genitive in Russian.
+  return {"The run was stopped after " + done.English + " of " + total.English +
+              (filesTotal == 1 ? " file." : " files."),
+          "Запуск остановлен после " + done.Russian + " из " + total.Russian + " " +
+              RussianPlural(filesTotal, "файла", "файлов", "файлов") + "."};
+}
 
 RunReport::RunReport(ResultsPane& pane, LanguageCode language, bool details)
     : pane_(pane),
@@ -98,6 +110,12 @@ void RunReport::RunFinished(const RunTotals& totals) {
     for (const std::string& line : *section) pane_.AddBilingual({line, ""}, language_);
     AddSeparatorBlock();
   }
+}
+
+void RunReport::RunStopped(std::int64_t filesDone, std::int64_t filesTotal) {
+  AddSeparatorBlock();
+  pane_.SetStyle(TextStyle::Bold);
+  pane_.AddBilingual(StoppedRunText(filesDone, filesTotal), language_);
 }
 
 void RunReport::AddReportLine(const BilingualText& line) { pane_.AddBilingual(line, language_); }

@@ -1,6 +1,7 @@
 // RunReport: the RunListener that turns a run into the lines of the results pane: a numbered line
 // per file with one outcome line per block, the two totals, and with details on the sections of
-// fully, partially and not updated files. One report serves one run.
+// fully, partially and not updated files. One report serves one run. A stopped run ends after the
+// finished files' lines with the stopped line instead of the totals and the sections.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ namespace korvane {
 // The indent of a hint line, below the 4 of an outcome line.
 inline constexpr std::string_view kHintIndent = "        ";
 
+// "The run was stopped after 1,234 of 5,000 files." and its Russian side, the counts grouped by
+// threes (GroupedNumber).
+BilingualText StoppedRunText(std::int64_t filesDone, std::int64_t filesTotal);
+
 class RunReport : public RunListener {
  public:
   // `pane` is not owned and must outlive the report; the caller clears it before the run.
@@ -28,6 +33,7 @@ class RunReport : public RunListener {
   void BlockChecked(const std::string& id, bool found) override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override;
 
   // Adds a line under the current file's latest outcome line, kHintIndent and `hint` in the
   // report's language; nothing for a language without texts.

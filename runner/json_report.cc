@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/file_update.h"
+#include "report/run_report.h"
 #include "report/utf8.h"
 
 namespace korvane {
@@ -125,6 +126,10 @@ void JsonReport::FileFinished() {
 }
 
 void JsonReport::RunFinished(const RunTotals& totals) { totals_ = totals; }
+
+void JsonReport::RunStopped(std::int64_t filesDone, std::int64_t filesTotal) {
+  stoppedLine_ = StoppedRunText(filesDone, filesTotal).English;
+}
 
 void JsonReport::Finish(const std::optional<std::string>& error) {
   if (finished_) return;

@@ -35,7 +35,8 @@ std::string ValidUtf8(std::string_view bytes);
 // English one, and "file" and "line" are left out when the finding has none.
 // "written" is true for a file whose output was written (in a dry run: would have been). The
 // three lists classify the files as the report's sections do. After a failure, "totals" and the
-// lists are missing, "files" holds the files finished before it, and "error" holds the message.
+// lists are missing, "files" holds the files finished before it, and "error" holds the message;
+// so too after a stop, with the stopped line as the message.
 //
 // The document goes out as the run goes: each file's object as soon as the file is finished, so
 // that a run over many files holds one file's object at a time, never the whole document. The
@@ -53,6 +54,11 @@ class JsonReport : public RunListener {
   void FileWritten() override { current_.written = true; }
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+  // Keeps the stopped line for StoppedLine; the document is finished by Finish as after a failure.
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override;
+
+  // The English stopped line (StoppedRunText) once the run was stopped, for Finish's `error`.
+  const std::optional<std::string>& StoppedLine() const { return stoppedLine_; }
 
   // The warnings that the document's "warnings" holds; before the first file.
   void SetWarnings(std::vector<Finding> warnings) { warnings_ = std::move(warnings); }
@@ -83,6 +89,7 @@ class JsonReport : public RunListener {
   std::int64_t filesWritten_ = 0;                    // file objects in the document so far
   std::vector<int> fully_, partially_, notUpdated_;  // file numbers, as in the three lists
   std::optional<RunTotals> totals_;
+  std::optional<std::string> stoppedLine_;
   std::optional<std::vector<Finding>> warnings_;
 };
 

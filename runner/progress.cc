@@ -74,6 +74,11 @@ void ProgressListener::RunFinished(const RunTotals& totals) {
   ForwardingListener::RunFinished(totals);
 }
 
+void ProgressListener::RunStopped(std::int64_t filesDone, std::int64_t filesTotal) {
+  Wipe();
+  ForwardingListener::RunStopped(filesDone, filesTotal);
+}
+
 void ProgressListener::Draw(bool evenIfRecent) {
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart) return;

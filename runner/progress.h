@@ -23,8 +23,8 @@ std::string FormatProgressLine(std::int64_t done, std::int64_t total, std::strin
 // A listener that passes every call on to `inner` and keeps the progress line on `terminal`
 // once the run has taken longer than half a second. The line is redrawn at most ten times a
 // second, wiped before the report writes to a standard output that shares the terminal, and
-// wiped for good at RunFinished or when the listener is destroyed (a failed run). Each redraw
-// fits the terminal's width at that moment.
+// wiped for good at RunFinished, RunStopped or when the listener is destroyed (a failed run). Each
+// redraw fits the terminal's width at that moment.
 class ProgressListener : public ForwardingListener {
  public:
   // `inner` is not owned; `terminal` is standard error, a terminal; `sharesTerminal` says whether
@@ -40,6 +40,7 @@ class ProgressListener : public ForwardingListener {
   void FileStarted(int number, const std::string& name) override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -47,6 +47,11 @@ void StageTracker::RunFinished(const RunTotals& totals) {
   ForwardingListener::RunFinished(totals);
 }
 
+void StageTracker::RunStopped(std::int64_t filesDone, std::int64_t filesTotal) {
+  where_ = Between::AfterRun;
+  ForwardingListener::RunStopped(filesDone, filesTotal);
+}
+
 std::string StageTracker::OutOfMemoryMessage() const {
   const std::string file = "\"" + path_ + "\"";
   switch (where_) {

@@ -55,6 +55,7 @@ class StageTracker : public ForwardingListener {
   void FileWritten() override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override;
 
   // "Out of memory while <what is done> "<file>"", or for the time outside a file what the run
   // was about then: preparing, reading the file after the last one, or the end of the run.

@@ -195,5 +195,37 @@ TEST(RunReport, WritesAFileOnlyWhenItIsFinished) {
   EXPECT_EQ(pane.Lines(), (Transcript{"P|1. a.txt", "P|    1 - found & replaced"}));
 }
 
+// A stopped run keeps the finished files' lines and ends with the stopped line, without the totals
+// and the sections; a language without texts shows only the file lines.
+TEST(RunReport, StoppedRunEndsWithTheStoppedLine) {
+  const Transcript fileLines{"P|1. a.txt"};
+  const Transcript ending{"P|", "P|---", "P|"};
+  const struct {
+    LanguageCode language;
+    std::int64_t done, total;
+    Transcript lines;
+  } cases[] = {
+      {"EN", 1, 5000, {"B|The run was stopped after 1 of 5,000 files."}},
+      {"EN", 1234, 5000, {"B|The run was stopped after 1,234 of 5,000 files."}},
+      {"EN", 0, 1, {"B|The run was stopped after 0 of 1 file."}},
+      {"RU", 1234, 5000, {"B|Запуск остановлен после 1\u00a0234 из 5\u00a0000 файлов."}},
+      {"RU", 1, 21, {"B|Запуск остановлен после 1 из 21 файла."}},
+      {"de", 1, 5000, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language + " " + std::to_string(c.done) + " of " + std::to_string(c.total));
+    test::RecordingPane pane;
+    RunReport report(pane, c.language, true);
+    report.RunStarted(c.total);
+    report.FileStarted(1, "a.txt");
+    report.FileFinished();
+    report.RunStopped(c.done, c.total);
+    Transcript expected = fileLines;
+    if (!c.lines.empty()) expected.insert(expected.end(), ending.begin(), ending.end());
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(pane.Lines(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -21,6 +21,7 @@ class FailingListener : public RunListener {
   void BlockMissed(std::string_view, const LineList&) override { At("BlockMissed"); }
   void FileFinished() override { At("FileFinished"); }
   void RunFinished(const RunTotals&) override { At("RunFinished"); }
+  void RunStopped(std::int64_t, std::int64_t) override { At("RunStopped"); }
 
  private:
   void At(const std::string& call) const {

@@ -64,6 +64,10 @@ class RecordingListener : public RunListener {
                    " found=" + std::to_string(totals.BlocksFound) +
                    " total=" + std::to_string(totals.BlocksTotal) + "\n";
   }
+  void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override {
+    transcript_ +=
+        "RunStopped done=" + std::to_string(filesDone) + " of " + std::to_string(filesTotal) + "\n";
+  }
 
  private:
   bool wantsOutputs_;
