@@ -33,6 +33,7 @@
 #include "runner/progress.h"
 #include "runner/stage_tracker.h"
 #include "runner/stdout_pane.h"
+#include "runner/stop_keeper.h"
 #include "runner/terminal.h"
 #include "runner/terminal_text.h"
 #include "runner/usage_texts.h"
@@ -40,6 +41,10 @@
 
 namespace korvane {
 namespace {
+
+// The exit status of a run stopped by Ctrl+C, SIGINT or SIGTERM, as shells give a program ended
+// by SIGINT.
+constexpr int kStoppedStatus = 130;
 
 // Report lines come first, then the message, so the two streams read in the order of events
 // when they end up in one place. A message names files and values that may hold anything: on a
@@ -110,9 +115,10 @@ InputSelection InputSelectionOf(const RunnerOptions& options) {
   return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
 }
 
-// What the command line asks of the run itself.
+// What the command line asks of the run itself; the first Ctrl+C stops it between files.
 RunOptions EngineOptionsOf(const RunnerOptions& options) {
   RunOptions runOptions;
+  runOptions.Stop = &StopOnInterrupt();
   runOptions.DryRun = options.DryRun;
   runOptions.Selection = InputSelectionOf(options);
   runOptions.KeepLineEndings = options.KeepLineEndings;
@@ -122,8 +128,9 @@ RunOptions EngineOptionsOf(const RunnerOptions& options) {
 // Runs one replacement over the workspace that `options` names, reporting to `pane`, and with
 // --diff prints the diff of every output file after the report: a patch, or on a terminal the
 // readable view. The warnings come before the run, the files written after it, also when it
-// fails; unless --quiet.
-void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
+// fails; unless --quiet. A stopped run ends as a failed one does, with the stopped line in place of
+// the error. Returns the exit status.
+int RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const std::string workspace = WorkspaceOf(options);
   const ReportChoice choice = ChooseReport(options, workspace);
   const LanguageCode& language = choice.language;  // named, not bound: lambdas below take it
@@ -145,13 +152,14 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   } else {
     report = std::make_unique<RunReport>(reportPane, language, details);
   }
+  StopKeeper stop(*report);
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
   if (IsTerminal(stderr)) {
-    progress = std::make_unique<ProgressListener>(*report, stderr, IsTerminal(stdout),
-                                                  TakesEscapes(stderr));
+    progress =
+        std::make_unique<ProgressListener>(stop, stderr, IsTerminal(stdout), TakesEscapes(stderr));
   }
-  WrittenFilesCounter written(progress ? *progress : *report);
+  WrittenFilesCounter written(progress ? static_cast<RunListener&>(*progress) : stop);
   StageTracker stage(written, paths.InputFolder);
   const auto reportWritten = [&] {
     if (options.Quiet || options.DryRun || written.Count() == 0) return;
@@ -166,6 +174,12 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   try {
     RunReplacement(workspace, listener, runOptions);
     progress.reset();
+    if (const std::optional<BilingualText>& stopped = stop.StoppedLine()) {
+      pane.Finish();
+      reportWritten();
+      ReportError(PickBilingual(*stopped, language).value_or(stopped->English));
+      return kStoppedStatus;
+    }
     if (options.Diff) {
       pane.SetStyle(TextStyle::Plain);
       WriteBytesAsTheyAre(stdout);
@@ -183,6 +197,7 @@ void RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     throw;
   }
   reportWritten();
+  return 0;
 }
 
 // --json: runs as RunWorkspace does and prints the JSON document instead of the report, also
@@ -216,6 +231,10 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
       if (!options.Quiet) report.AddWarning(warning);
     });
     RunReplacement(workspace, warner, runOptions);
+    if (const std::optional<std::string>& stopped = report.StoppedLine()) {
+      fail(*stopped);
+      return kStoppedStatus;
+    }
     report.Finish();
     pane.Finish();
   } catch (const std::bad_alloc&) {
@@ -322,8 +341,7 @@ int RunnerMain(int argc, char** argv) {
       [&options] {
         StdoutPane pane(stdout, WantsBold(TakesEscapes(stdout), std::getenv("NO_COLOR")),
                         IsTerminal(stdout));
-        RunWorkspace(options, pane);
-        return 0;
+        return RunWorkspace(options, pane);
       },
       "Out of memory while preparing the run");
 }

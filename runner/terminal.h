@@ -3,6 +3,7 @@
 // (terminal_win32.cc), chosen when the runner is linked.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 
@@ -26,5 +27,11 @@ int TerminalWidth(std::FILE* terminal);
 // fwrite without the stream's lock where the C runtime has such a call: a report can run to
 // millions of lines and only one thread writes the stream, so that lock is pure cost.
 std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream);
+
+// From here on the first Ctrl+C, SIGINT or SIGTERM (on Windows: Ctrl+C, Ctrl+Break or the closing
+// of the console) asks for a stop instead of ending the program: it sets the flag returned, for
+// RunOptions::Stop. The next one ends the program at once, as a terminal user expects of a second
+// Ctrl+C. On POSIX systems a signal that the program was started with ignored stays ignored.
+const std::atomic<bool>& StopOnInterrupt();
 
 }  // namespace korvane

@@ -113,8 +113,10 @@ TEST(UsageTexts, HelpText) {
       "\n"
       "Exit status: 0 after a completed run, 1 when the run or the settings failed (the message "
       "is\n"
-      "on standard error), 2 for bad usage. With --check: 0 without findings, 1 with findings or\n"
-      "when a block list file cannot be read.\n";
+      "on standard error), 2 for bad usage, 130 when stopped by Ctrl+C, SIGINT or SIGTERM (the "
+      "run\n"
+      "ends after the file under way; a second Ctrl+C ends the program at once). With --check: 0\n"
+      "without findings, 1 with findings or when a block list file cannot be read.\n";
   EXPECT_EQ(HelpText(), kUsageLine + afterTheUsage);
 }
 
