@@ -142,5 +142,22 @@ TEST(ProgressListener, RedrawsForTheTerminalSizeOfTheMoment) {
             "RunFinished updated=0 files=0 found=0 total=0\n");
 }
 
+// A stopped run takes the line away before the stopped line is written below the report.
+TEST(ProgressListener, WipesTheLineWhenTheRunStops) {
+  Terminal terminal;
+  terminal.Resize(80);
+  test::RecordingListener inner;
+  ProgressListener progress(inner, terminal.Stream(), false, true);
+  progress.RunStarted(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the quiet start
+  progress.FileStarted(1, "f.txt");
+  progress.FileFinished();
+  EXPECT_NE(terminal.Written(), "");
+  progress.RunStopped(1, 2);
+  EXPECT_EQ(terminal.Written(), "\r\x1b[J");
+  EXPECT_EQ(inner.Transcript(),
+            "RunStarted\nFileStarted 1 f.txt\nFileFinished\nRunStopped done=1 of 2\n");
+}
+
 }  // namespace
 }  // namespace korvane
