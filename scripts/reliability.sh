@@ -245,6 +245,10 @@ in Output with the bytes of a complete run.
 - **A refused write is an error, never a killed program.** The runner and the window ignore
   SIGXFSZ and SIGPIPE, so a file past the size limit or a closed pipe fails with its message.
   Tested in a child process by \`tests/engine/platform_test.cc\` and by the limit cases above.
+- **A stopped run leaves only whole files.** A stop (Ctrl+C, SIGINT, SIGTERM) is looked at only
+  between files, so the file under way is finished and Output holds exactly the outputs of the
+  files reported, with no temporary file. Tested by \`tests/engine/run_stop_test.cc\` (also under
+  ThreadSanitizer) and end to end by \`tests/runner/stop_test.cc\`.
 - **Running out of memory is a message, never a crash.** Every stage of a run names the file and
   the stage, keeps the report lines and the files-written line printed so far, and exits 1;
   \`--json\` is written file by file, so its memory does not grow with the number of files.
