@@ -13,6 +13,18 @@ namespace korvane {
 
 namespace fs = std::filesystem;
 
+std::string LongRunInput(int file) {
+  std::string text;
+  text.reserve(kLongRunFileSize + 64);
+  const std::string prefix = "file " + std::to_string(file) + " line ";
+  for (int line = 0; text.size() < kLongRunFileSize; ++line) {
+    if (line == 100 + file) text += "old one\n";
+    if (line == 2000 + file) text += "old two\n";
+    text += prefix + std::to_string(line) + "\n";
+  }
+  return text;
+}
+
 fs::path RoomInMemory(std::uintmax_t bytes) {
   const fs::path shared = "/dev/shm";
   std::error_code error;

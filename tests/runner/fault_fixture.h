@@ -18,6 +18,13 @@ namespace korvane {
 // already written back takes minutes; a case about the number of files need not measure that.
 std::filesystem::path RoomInMemory(std::uintmax_t bytes);
 
+// The inputs of the long runs that are killed or stopped part way: about 40 MB in all, far longer
+// a run than the wait for its first output. File `file` holds numbered lines, different for every
+// file, with "old one" at line 100 + file and "old two" at line 2000 + file.
+inline constexpr int kLongRunFiles = 200;
+inline constexpr std::size_t kLongRunFileSize = 200 << 10;
+std::string LongRunInput(int file);
+
 // One entry of a tree as a snapshot sees it. Links are recorded, never followed.
 struct EntryState {
   enum class Kind { File, Folder, Link, Fifo, Socket, Other };

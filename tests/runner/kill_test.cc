@@ -30,24 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::microseconds;
 
-// About 40 MB in all: long enough a run that most kills land while files are being written.
-constexpr int kFiles = 200;
-constexpr std::size_t kFileSize = 200 << 10;
 constexpr int kKills = 20;
 constexpr unsigned kSeed = 20240611;
-
-// A file of numbered lines with both blocks somewhere in it, different for every file.
-std::string InputText(int file) {
-  std::string text;
-  text.reserve(kFileSize + 64);
-  const std::string prefix = "file " + std::to_string(file) + " line ";
-  for (int line = 0; text.size() < kFileSize; ++line) {
-    if (line == 100 + file) text += "old one\n";
-    if (line == 2000 + file) text += "old two\n";
-    text += prefix + std::to_string(line) + "\n";
-  }
-  return text;
-}
 
 // Starts the runner on `workspace` with its output streams thrown away and returns its id.
 pid_t StartRunner(const std::string& workspace) {
@@ -97,8 +81,8 @@ TEST(KilledRun, OutputHoldsOnlyWholeFiles) {
   test::WriteBytes(workspace / "Replacement/Replacement.txt",
           "UPDATE_BEGIN_1\r\nnew one\r\nand "
           "more\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nUPDATE_END_2\r\n");
-  for (int file = 0; file < kFiles; ++file) {
-    test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"), InputText(file));
+  for (int file = 0; file < kLongRunFiles; ++file) {
+    test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"), LongRunInput(file));
   }
   fs::create_directory(workspace / "Output");
   // Snapshots of each folder on its own, so no bytes are copied to tell them apart.
@@ -110,7 +94,7 @@ TEST(KilledRun, OutputHoldsOnlyWholeFiles) {
   const ProcessResult first = RunProcess(RunnerPath(), {workspace.string()});
   ASSERT_EQ(first.status, 0) << first.err;
   const Snapshot complete = TakeSnapshot(workspace / "Output");
-  ASSERT_EQ(complete.size(), std::size_t{kFiles});
+  ASSERT_EQ(complete.size(), std::size_t{kLongRunFiles});
   const auto started = std::chrono::steady_clock::now();
   const ProcessResult second = RunProcess(RunnerPath(), {workspace.string()});
   const auto runLength = std::chrono::steady_clock::now() - started;

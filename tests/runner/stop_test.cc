@@ -28,23 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About 40 MB in all, as the killed runs: far longer a run than the wait for its first output.
-constexpr int kFiles = 200;
-constexpr std::size_t kFileSize = 200 << 10;
 // Runs that end before their signal are tried again, so a fast machine cannot fail the test.
 constexpr int kAttempts = 5;
-
-// Numbered lines with the block somewhere in them, different for every file.
-std::string InputText(int file) {
-  std::string text;
-  text.reserve(kFileSize + 64);
-  const std::string prefix = "file " + std::to_string(file) + " line ";
-  for (int line = 0; text.size() < kFileSize; ++line) {
-    if (line == 100 + file) text += "old one\n";
-    text += prefix + std::to_string(line) + "\n";
-  }
-  return text;
-}
 
 // Starts the runner on `workspace`, with --json when `json`, its output streams going to `out`
 // and `err`.
@@ -86,15 +71,15 @@ TEST_P(StoppedRun, EndsAfterAWholeFileWithStatus130) {
                    "UPDATE_BEGIN_1\r\nold one\r\nUPDATE_END_1\r\n");
   test::WriteBytes(workspace / "Replacement/Replacement.txt",
                    "UPDATE_BEGIN_1\r\nnew one\r\nUPDATE_END_1\r\n");
-  for (int file = 0; file < kFiles; ++file) {
+  for (int file = 0; file < kLongRunFiles; ++file) {
     test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"),
-                     InputText(file));
+                     LongRunInput(file));
   }
   fs::create_directory(workspace / "Output");
   const ProcessResult first = RunProcess(RunnerPath(), {workspace.string()});
   ASSERT_EQ(first.status, 0) << first.err;
   const Snapshot complete = TakeSnapshot(workspace / "Output");
-  ASSERT_EQ(complete.size(), std::size_t{kFiles});
+  ASSERT_EQ(complete.size(), std::size_t{kLongRunFiles});
 
   const std::string outPath = (workspace / "out.txt").string();
   const std::string errPath = (workspace / "err.txt").string();
