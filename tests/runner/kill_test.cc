@@ -82,7 +82,8 @@ TEST(KilledRun, OutputHoldsOnlyWholeFiles) {
           "UPDATE_BEGIN_1\r\nnew one\r\nand "
           "more\r\nUPDATE_END_1\r\nUPDATE_BEGIN_2\r\nUPDATE_END_2\r\n");
   for (int file = 0; file < kLongRunFiles; ++file) {
-    test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"), LongRunInput(file));
+    test::WriteBytes(workspace / "Input" / ("in " + std::to_string(file) + ".txt"),
+                     LongRunInput(file));
   }
   fs::create_directory(workspace / "Output");
   // Snapshots of each folder on its own, so no bytes are copied to tell them apart.
