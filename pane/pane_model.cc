@@ -94,6 +94,7 @@ void PaneModel::Clear() {
 }
 
 std::u16string_view PaneModel::AddLine(std::string_view bytes) {
+  const bool follow = CaretAtEnd();
   // A byte never becomes more than one code unit: room for the bytes is room for the line.
   if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes.size()) {
     chunkStarts_.push_back(starts_.back());
@@ -107,8 +108,10 @@ std::u16string_view PaneModel::AddLine(std::string_view bytes) {
   }
   starts_.push_back(starts_.back() + (chunk.size() - start));
   bold_.push_back(style_ == TextStyle::Bold);
-  caret_ = anchor_ = {LineCount(), 0};
-  preferredX_ = -1;
+  if (follow) {
+    caret_ = anchor_ = {LineCount(), 0};
+    preferredX_ = -1;
+  }
   return std::u16string_view(chunk).substr(start);
 }
 

@@ -79,8 +79,9 @@ class PaneModel {
   void SetStyle(TextStyle style) { style_ = style; }
   // Appends the line as BytesToUtf16 reads it, in the current style. A character that would
   // start a new line in a text control (a line break, a line or paragraph separator) becomes
-  // U+FFFD. The caret goes to the empty line after it, with nothing selected. Returns the line as
-  // stored.
+  // U+FFFD. A caret at the end of the text with nothing selected follows to the empty line after
+  // it; a caret elsewhere, or a selection, stays where the user put it, also while a run's lines
+  // keep coming. Returns the line as stored.
   std::u16string_view AddLine(std::string_view bytes);
 
   // The lines appended since the last Clear, not counting the empty line after the last break.
@@ -92,6 +93,11 @@ class PaneModel {
 
   // The caret is one end of the selection; nothing is selected when the anchor is the same.
   TextPosition Caret() const { return caret_; }
+  // Whether the caret stands at the end of the text with nothing selected: where it follows the
+  // lines appended.
+  bool CaretAtEnd() const {
+    return caret_ == anchor_ && caret_ == TextPosition{LineCount(), 0};
+  }
   TextPosition Anchor() const { return anchor_; }
   bool HasSelection() const { return caret_ != anchor_; }
   TextPosition SelectionStart() const { return std::min(caret_, anchor_); }

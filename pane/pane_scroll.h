@@ -39,6 +39,14 @@ class PaneScroll {
   // the top, over `lineCount` appended lines (the empty line after them may be drawn).
   std::ptrdiff_t LastDrawnLine(std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
                                int height) const;
+  // Whether the view, with `firstLine` at the top of a text area `height` pixels high over
+  // `lineCount` appended lines, draws `line` (whole or in part). Lines appended while the caret's
+  // line is in view scroll the view along with the caret; once the user scrolled away, the view
+  // stays where they put it.
+  bool Shows(std::ptrdiff_t line, std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
+             int height) const {
+    return line >= firstLine && line <= LastDrawnLine(firstLine, lineCount, height);
+  }
   // Where the row of `line` begins, in pixels from the top of the text area, with `firstLine` at
   // the top.
   int TopOf(std::ptrdiff_t line, std::ptrdiff_t firstLine) const;

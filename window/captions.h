@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "report/bilingual.h"
@@ -20,6 +22,10 @@ struct Captions {
   std::string_view HelpTip;   // the Help button's tooltip
   std::string_view CopyItem;  // the pane's context menu
   std::string_view SelectAllItem;
+  // The question Escape and Close ask while a run goes on, and its two buttons.
+  std::string_view StopQuestion;
+  std::string_view Yes;
+  std::string_view No;
 };
 
 // The captions of "EN" or "RU"; nullptr for any other language.
@@ -28,6 +34,11 @@ const Captions* CaptionsOf(const LanguageCode& language);
 // The captions the controls are made with, before start-up applies the settings' language: the
 // English ones, but for the window's title, which the views set on their own.
 const Captions& DesignCaptions();
+
+// The title while a run goes on: "Korvane by Quenlow — 1,234 of 5,000 files" in "EN", its
+// Russian form in "RU", the counts grouped by threes; empty for any other language.
+std::string RunProgressTitle(const LanguageCode& language, std::int64_t filesDone,
+                             std::int64_t filesTotal);
 
 // The language box's items, in order; the item of English is selected at start.
 inline constexpr std::array<std::string_view, 2> kLanguageItems = {"EN", "RU"};

@@ -23,6 +23,11 @@ class MessageBoxes {
   virtual void ShowError(const std::string& text) = 0;
   // A modal box under the application title with `text` and one OK button, nothing else.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A modal box under the application title with the question icon, `question` and two buttons
+  // captioned `yes` and `no` (UTF-8, "&" before an accelerator letter), the second the default.
+  // True when the user picks the first; closing the box picks the second.
+  virtual bool AskYesNo(const std::string& question, std::string_view yes,
+                        std::string_view no) = 0;
 };
 
 // What the error box says for an error's message: the message with a full stop added when it is

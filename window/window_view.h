@@ -2,6 +2,7 @@
 // window implement it over their controls; the behaviour's tests over a recording.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "report/results_pane.h"
@@ -46,11 +47,37 @@ class WindowView {
   virtual void SetDetailsChecked(bool checked) = 0;
 
   virtual void Focus(Control control) = 0;
+  // The control that has the keyboard focus; Window when it is none of the others.
+  virtual Control FocusedControl() const = 0;
+  // Enables or disables a button or a box; a disabled one takes no input and looks so.
+  virtual void SetEnabled(Control control, bool enabled) = 0;
 
   // The results pane, and how the window brings what was written to it onto the screen: at the
   // end of every handler and before an error box opens.
   virtual ResultsPane& Pane() = 0;
   virtual void FlushPane() = 0;
+
+  // While a run goes on (see WindowBehaviour): the window's thread must stay free, so the run
+  // reaches it through these.
+  //
+  // Callable from any thread: arranges one call of WindowBehaviour::RunCallsArrived on the
+  // window's thread, from its message loop (a posted message, a queued call), never from inside
+  // this call.
+  virtual void PostRunWake() = 0;
+  // Starts or stops calling WindowBehaviour::Ticked every kRunTickMilliseconds from the message
+  // loop.
+  virtual void SetTicking(bool ticking) = 0;
+  // Shows the working-in-the-background pointer over the window, or the usual ones again.
+  virtual void SetBusy(bool busy) = 0;
+  // How far the run is, for a window that shows it beside its title (the task bar button on
+  // Windows); called while busy, and SetBusy(false) ends it.
+  virtual void ShowRunProgress(std::int64_t /*filesDone*/, std::int64_t /*filesTotal*/) {}
+  // Closes the window as its Close button does, from the message loop: the close is asked of
+  // WindowBehaviour::CloseRequested once more.
+  virtual void CloseWindow() = 0;
 };
+
+// How often a view calls WindowBehaviour::Ticked while ticking.
+inline constexpr int kRunTickMilliseconds = 100;
 
 }  // namespace korvane

@@ -68,6 +68,29 @@ TEST_F(PaneModelTest, CharactersThatWouldBreakTheLineStayInIt) {
   EXPECT_EQ(model_.LineCount(), 7);
 }
 
+// Lines that keep coming while the user reads: the caret follows them only from the end.
+TEST_F(PaneModelTest, CaretFollowsAddedLinesOnlyFromTheEnd) {
+  model_.AddLine("more");
+  EXPECT_EQ(model_.Caret(), (TextPosition{7, 0}));
+  EXPECT_TRUE(model_.CaretAtEnd());
+
+  model_.Select({2, 0}, {2, 4});
+  model_.AddLine("and more");
+  EXPECT_EQ(model_.Anchor(), (TextPosition{2, 0}));
+  EXPECT_EQ(model_.Caret(), (TextPosition{2, 4}));
+  EXPECT_EQ(model_.SelectedText(), u"Счет");
+
+  model_.Select({3, 1}, {3, 1});
+  model_.AddLine("still more");
+  EXPECT_EQ(model_.Caret(), (TextPosition{3, 1}));
+
+  // A selection that ends at the end is still a selection: it stays.
+  model_.Select({8, 0}, {model_.LineCount(), 0});
+  model_.AddLine("last");
+  EXPECT_EQ(model_.Caret(), (TextPosition{9, 0}));
+  EXPECT_EQ(model_.SelectedText(), u"still more\n");
+}
+
 TEST(PaneModelStorage, LinesKeepTheirTextPastMegabytesAndLinesLongerThanThat) {
   PaneModel model;
   // Lines of 1000 distinct characters past the first chunks' size, with one line of 3 million

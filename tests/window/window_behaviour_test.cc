@@ -218,6 +218,7 @@ TEST_F(WindowBehaviourTest, RunWritesTheReportThenFocusesThePaneAndRun) {
   Start();
   view_.Log.clear();
   behaviour_->RunClicked();
+  view_.PumpRun(*behaviour_);
 
   EXPECT_TRUE(view_.Errors.empty());
   std::vector<std::string> report{"P|1. one.txt", "P|    1 - found & replaced", "P|    2 - not"};
@@ -228,8 +229,10 @@ TEST_F(WindowBehaviourTest, RunWritesTheReportThenFocusesThePaneAndRun) {
   EXPECT_EQ(view_.PaneLines.Lines(), report);
   EXPECT_EQ(Read("Output/one.txt"), "alpha\r\nnew line\r\nomega\r\n");
   EXPECT_EQ(Read("Output/stale.txt"), std::nullopt);
-  EXPECT_EQ(view_.Log, (std::vector<std::string>{"flush", RecordingView::FocusOf(Control::Pane),
-                                                 RecordingView::FocusOf(Control::Run), "flush"}));
+  std::erase(view_.Log, "flush");
+  EXPECT_EQ(view_.Log, (std::vector<std::string>{"ticking", "still",
+                                                 RecordingView::FocusOf(Control::Pane),
+                                                 RecordingView::FocusOf(Control::Run)}));
   EXPECT_EQ(Read("Settings.txt"), std::nullopt);
 }
 
@@ -238,6 +241,7 @@ TEST_F(WindowBehaviourTest, RunInRussianWithoutDetails) {
   Write("Settings.txt", "lang=RU\r\ndetails=0\r\n");
   Start();
   behaviour_->RunClicked();
+  view_.PumpRun(*behaviour_);
   const std::vector<std::string> expected{"B|1 из 1 файлов было обновлено",
                                           "B|1 из 2 текстов было найдено и заменено"};
   const auto& lines = view_.PaneLines.Lines();
@@ -251,9 +255,10 @@ TEST_F(WindowBehaviourTest, RunThatFailsShowsTheErrorAndLeavesTheFocus) {
   Start();  // no block list files
   view_.Log.clear();
   behaviour_->RunClicked();
+  view_.PumpRun(*behaviour_);
   ASSERT_EQ(view_.Errors.size(), 1u);
   EXPECT_NE(view_.Errors[0].find("ItemsToBeReplaced.txt"), std::string::npos) << view_.Errors[0];
-  EXPECT_EQ(view_.Log.front(), "flush");
+  EXPECT_EQ(view_.Log[view_.Log.size() - 2], "flush");  // the pane is brought up before the box
   EXPECT_EQ(std::count_if(view_.Log.begin(), view_.Log.end(),
                           [](const std::string& entry) { return entry.starts_with("focus"); }),
             0);
