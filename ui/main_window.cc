@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <string_view>
 #include <utility>
 
@@ -79,6 +81,7 @@ TfKorvane::TfKorvane(MessageBoxes& boxes, WindowFiles files, QWidget* parent)
       chbDetails(new QCheckBox(Panel1)),
       lLang(new QLabel(Panel1)),
       lDetails(new QLabel(Panel1)),
+      runTicks_(new QTimer(this)),
       behaviour_(*this, boxes, std::move(files)) {
   SetUpControls();
   ConnectHandlers();
@@ -193,6 +196,8 @@ void TfKorvane::ConnectHandlers() {
   connect(cbLang->lineEdit(), &QLineEdit::textEdited, this, &TfKorvane::LangTextEdited);
   cbLang->installEventFilter(this);
   connect(chbDetails, &QCheckBox::toggled, this, [this] { behaviour_.DetailsClicked(); });
+  runTicks_->setInterval(kRunTickMilliseconds);
+  connect(runTicks_, &QTimer::timeout, this, [this] { behaviour_.Ticked(); });
   // Run looks like the default button except while another button has the focus and would take
   // Enter itself.
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -210,7 +215,19 @@ void TfKorvane::keyPressEvent(QKeyEvent* event) {
     bRunKorvane->click();
     return;
   }
+  if (event->key() == Qt::Key_Escape) {
+    behaviour_.EscapePressed();
+    return;
+  }
   QWidget::keyPressEvent(event);
+}
+
+void TfKorvane::closeEvent(QCloseEvent* event) {
+  if (behaviour_.CloseRequested()) {
+    QWidget::closeEvent(event);
+  } else {
+    event->ignore();
+  }
 }
 
 void TfKorvane::resizeEvent(QResizeEvent* event) {
@@ -242,10 +259,10 @@ void TfKorvane::LangTextEdited(const QString& text) {
   behaviour_.LanguageTextEdited(text.toStdString(), deleting);
 }
 
-QWidget* TfKorvane::WidgetOf(Control control) {
+QWidget* TfKorvane::WidgetOf(Control control) const {
   switch (control) {
     case Control::Window:
-      return this;
+      return const_cast<TfKorvane*>(this);
     case Control::ResultsLabel:
       return lResults;
     case Control::Run:
@@ -265,7 +282,7 @@ QWidget* TfKorvane::WidgetOf(Control control) {
     case Control::Pane:
       return reMemo;
   }
-  return this;
+  return const_cast<TfKorvane*>(this);
 }
 
 void TfKorvane::SetCaption(Control control, std::string_view caption) {
@@ -310,8 +327,47 @@ void TfKorvane::SetDetailsChecked(bool checked) {
 
 void TfKorvane::Focus(Control control) { WidgetOf(control)->setFocus(Qt::OtherFocusReason); }
 
+Control TfKorvane::FocusedControl() const {
+  const QWidget* focused = focusWidget();
+  for (const Control control : {Control::Run, Control::Help, Control::Close, Control::LanguageBox,
+                                Control::DetailsBox, Control::Pane}) {
+    // The language box's edit field holds the focus for the box.
+    const QWidget* widget = WidgetOf(control);
+    if (focused == widget || (focused != nullptr && widget->isAncestorOf(focused))) return control;
+  }
+  return Control::Window;
+}
+
+void TfKorvane::SetEnabled(Control control, bool enabled) {
+  WidgetOf(control)->setEnabled(enabled);
+}
+
 ResultsPane& TfKorvane::Pane() { return *reMemo; }
 
 void TfKorvane::FlushPane() { reMemo->Flush(); }
+
+void TfKorvane::PostRunWake() {
+  // Posted to this window's thread; dropped with the window if it goes first.
+  QMetaObject::invokeMethod(this, [this] { behaviour_.RunCallsArrived(); }, Qt::QueuedConnection);
+}
+
+void TfKorvane::SetTicking(bool ticking) {
+  if (ticking) {
+    runTicks_->start();
+  } else {
+    runTicks_->stop();
+  }
+}
+
+void TfKorvane::SetBusy(bool busy) {
+  if (busy) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+  reMemo->SetBusy(busy);
+}
+
+void TfKorvane::CloseWindow() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 }  // namespace korvane

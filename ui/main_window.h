@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 namespace korvane {
 
@@ -37,8 +38,11 @@ class TfKorvane : public QWidget, private WindowView {
   const WindowBehaviour& Behaviour() const { return behaviour_; }
 
  protected:
-  // Enter that no control took for itself clicks the default button.
+  // Enter that no control took for itself clicks the default button; Escape during a run asks
+  // whether to stop it.
   void keyPressEvent(QKeyEvent* event) override;
+  // During a run the close waits for the user's answer and the run's stop.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,7 +50,7 @@ class TfKorvane : public QWidget, private WindowView {
   void SetUpControls();
   void ConnectHandlers();
   void LangTextEdited(const QString& text);
-  QWidget* WidgetOf(Control control);
+  QWidget* WidgetOf(Control control) const;
 
   // The controls, in their declared order. Each has its member name as object name.
   QLabel* const lResults;
@@ -73,9 +77,16 @@ class TfKorvane : public QWidget, private WindowView {
   bool DetailsChecked() const override;
   void SetDetailsChecked(bool checked) override;
   void Focus(Control control) override;
+  Control FocusedControl() const override;
+  void SetEnabled(Control control, bool enabled) override;
   ResultsPane& Pane() override;
   void FlushPane() override;
+  void PostRunWake() override;
+  void SetTicking(bool ticking) override;
+  void SetBusy(bool busy) override;
+  void CloseWindow() override;
 
+  QTimer* const runTicks_;
   WindowBehaviour behaviour_;
   QMetaObject::Connection focusWatch_;
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion

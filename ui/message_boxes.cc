@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "report/box_text.h"
 #include "ui/byte_text.h"
@@ -36,6 +37,20 @@ void WidgetMessageBoxes::ShowError(const std::string& text) {
 
 void WidgetMessageBoxes::ShowMessage(const std::string& text) {
   ShowBox(QMessageBox::NoIcon, text);
+}
+
+bool WidgetMessageBoxes::AskYesNo(const std::string& question, std::string_view yes,
+                                  std::string_view no) {
+  QMessageBox box(QMessageBox::Question, BytesToText(kApplicationTitle), BytesToText(question),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  // Captioned in the window's language, which Qt's own Yes and No would not follow.
+  QPushButton* const yesButton = box.addButton(BytesToText(yes), QMessageBox::YesRole);
+  QPushButton* const noButton = box.addButton(BytesToText(no), QMessageBox::NoRole);
+  box.setDefaultButton(noButton);
+  box.setEscapeButton(noButton);
+  box.exec();
+  return box.clickedButton() == yesButton;
 }
 
 }  // namespace korvane

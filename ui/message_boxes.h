@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "window/error_box.h"
 
@@ -13,6 +14,8 @@ class WidgetMessageBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& question, std::string_view yes,
+                std::string_view no) override;
 };
 
 }  // namespace korvane

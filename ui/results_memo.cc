@@ -139,6 +139,11 @@ void ResultsMemo::SetStyle(TextStyle style) { model_.SetStyle(style); }
 void ResultsMemo::AddLine(const std::string& line) {
   // The new line takes the place of the empty line after the last break, laid out as such.
   layouts_.erase(LineCount());
+  if (!linesAdded_) {
+    followEnd_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line,
+                                                      verticalScrollBar()->value(), LineCount(),
+                                                      viewport()->height());
+  }
   const std::u16string_view added = model_.AddLine(line);
   scroll_.NoteWidth(widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));
   linesAdded_ = true;
@@ -160,8 +165,12 @@ void ResultsMemo::Flush() {
   if (!linesAdded_) return;
   linesAdded_ = false;
   UpdateScrollBars();
-  EnsureCaretVisible();
+  if (followEnd_) EnsureCaretVisible();
   viewport()->update();
+}
+
+void ResultsMemo::SetBusy(bool busy) {
+  viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
 QStringView ResultsMemo::LineView(qsizetype line) const {

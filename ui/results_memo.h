@@ -40,10 +40,13 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   void AddLine(const std::string& line) override;
   void MoveToTop() override;
 
-  // Brings the scroll bars up to the lines appended since the last call and scrolls the caret,
-  // which AddLine left after the last line, into view. The window calls it when a handler ends;
-  // should nobody, it happens by itself once control returns to the event loop.
+  // Brings the scroll bars up to the lines appended since the last call and, when the caret
+  // followed them from the end in view, scrolls it into view (see PaneModel::AddLine and
+  // PaneScroll::Shows). The window calls it when a handler ends; should nobody, it happens by
+  // itself once control returns to the event loop.
   void Flush();
+  // The working-in-the-background pointer over the text while a run goes on, else the I-beam.
+  void SetBusy(bool busy);
 
   // The lines appended since the last Clear, not counting the empty line after the last break.
   qsizetype LineCount() const { return model_.LineCount(); }
@@ -153,6 +156,7 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   mutable std::unordered_map<qsizetype, std::vector<qreal>> stretchStarts_;
 
   bool linesAdded_ = false;
+  bool followEnd_ = false;  // the lines added since the last Flush scroll the view along
   bool flushPosted_ = false;
   bool caretShown_ = true;
   bool selectingByMouse_ = false;

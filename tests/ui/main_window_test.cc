@@ -86,7 +86,11 @@ class MainWindowTest : public QObject {
     workspace_->Write("Output/stale.txt", "from an earlier run");
   }
 
+  // A run goes on its own thread: the window's events are processed until it has ended.
+  void WaitForRun() { QTRY_VERIFY_WITH_TIMEOUT(!window_->Behaviour().Running(), 60'000); }
+
   void CheckRunResult() {
+    WaitForRun();
     QCOMPARE(PaneTranscript(*controls_->reMemo),
              Lines({"1. Пример.txt", "    1 - found & replaced", "    2 - not", "", "---", "",
                     "<b>1 of 1 files were updated</b>",
@@ -213,6 +217,7 @@ class MainWindowTest : public QObject {
     // A run under "de" writes the per-file lines only: every bilingual line is skipped.
     PrepareRun();
     QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    WaitForRun();
     QCOMPARE(PaneTranscript(*controls_->reMemo), Lines({"1. Пример.txt", ""}));
   }
 
@@ -254,6 +259,7 @@ class MainWindowTest : public QObject {
     WriteSettings("details=0");
     Open();
     QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    WaitForRun();
     QCOMPARE(PaneTranscript(*controls_->reMemo).mid(11), QStringList{QString()});
     QCOMPARE(PaneTranscript(*controls_->reMemo).at(6),
              QStringLiteral("<b>1 of 1 files were updated</b>"));
@@ -265,6 +271,7 @@ class MainWindowTest : public QObject {
     ::remove(workspace_->Path("Replacement/Replacement.txt").c_str());
     controls_->chbDetails->setFocus();
     QTest::keyClick(controls_->chbDetails, Qt::Key_Return);
+    WaitForRun();
 
     QCOMPARE(ErrorsOf(*boxes_),
              StringsOf({"Cannot open file \"" + workspace_->Path("Replacement/Replacement.txt") +
@@ -278,6 +285,7 @@ class MainWindowTest : public QObject {
     PrepareRun();
     TfKorvane& window = Open();
     QTest::mouseClick(controls_->bRunKorvane, Qt::LeftButton);
+    WaitForRun();
     controls_->bHelp->setFocus();
     QTest::keyClick(controls_->bHelp, Qt::Key_Return);
     QCOMPARE(PaneTranscript(*controls_->reMemo).first(), QStringLiteral("<b>KORVANE:</b>"));
@@ -454,6 +462,7 @@ class MainWindowTest : public QObject {
     Open();
     controls_->cbLang->setFocus();
     QTest::keyClick(controls_->cbLang, Qt::Key_Return);
+    WaitForRun();
     QCOMPARE(Focused(), controls_->bRunKorvane);
   }
 

@@ -30,9 +30,15 @@ class RecordingBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& text) override { Errors.push_back(text); }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  bool AskYesNo(const std::string& question, std::string_view yes, std::string_view no) override {
+    Questions.push_back(question + " [" + std::string(yes) + "|" + std::string(no) + "]");
+    return Answer;
+  }
 
   std::vector<std::string> Errors;
   std::vector<std::string> Messages;
+  std::vector<std::string> Questions;
+  bool Answer = false;  // what AskYesNo answers
 };
 
 // The main window's controls, found by their object names as accessibility tools find them; a
