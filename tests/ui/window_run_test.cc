@@ -1,7 +1,9 @@
 // The Qt window during a long run, as a user meets it: over 20,000 files the title keeps showing
 // how far the run is (so the window's event loop runs), the pane can be scrolled and selected
 // while lines keep coming, and the end is what a run that blocked shows and writes. Escape and a
-// close, answered Yes, stop the run with only whole files in Output.
+// close, answered Yes, stop the run with only whole files in Output. The end is also checked
+// against what korvane-run prints and writes for the same workspace.
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -45,6 +47,7 @@ class WindowRunTest : public QObject {
   std::unique_ptr<test::EmptyWorkspace> workspace_;
   QStringList blockingTranscript_;
   std::map<std::string, std::string> blockingOutput_;
+  QString runnerText_;  // korvane-run's report, when KORVANE_BIN_DIR names the built programs
   std::unique_ptr<RecordingBoxes> boxes_;
   std::unique_ptr<TfKorvane> window_;
   std::unique_ptr<WindowControls> controls_;
@@ -101,6 +104,18 @@ class WindowRunTest : public QObject {
     RunReplacement(workspace_->Folder(), report);
     blockingTranscript_ = TranscriptOf(pane.Lines());
     blockingOutput_ = workspace_->Output();
+
+    // What the headless runner prints for the same workspace, language and details.
+    const QString binDir = qEnvironmentVariable("KORVANE_BIN_DIR");
+    if (binDir.isEmpty()) return;
+    QProcess runner;
+    runner.start(binDir + QStringLiteral("/korvane-run"),
+                 {QStringLiteral("--lang"), QStringLiteral("EN"), QStringLiteral("--details"),
+                  QStringLiteral("on"), QStringLiteral("--quiet"),
+                  QString::fromStdString(workspace_->Folder())});
+    QVERIFY(runner.waitForFinished(120'000));
+    QCOMPARE(runner.exitCode(), 0);
+    runnerText_ = QString::fromUtf8(runner.readAllStandardOutput());
   }
 
   void init() { boxes_ = std::make_unique<RecordingBoxes>(); }
@@ -128,6 +143,11 @@ class WindowRunTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane by Quenlow"));
     QVERIFY(controls_->bRunKorvane->isEnabled());
     QCOMPARE(PaneTranscript(pane), blockingTranscript_);
+    if (!runnerText_.isEmpty()) {
+      QCOMPARE(PaneTranscript(pane).join(QLatin1Char('\n')).remove(QStringLiteral("<b>"))
+                   .remove(QStringLiteral("</b>")),
+               runnerText_);
+    }
     QCOMPARE(workspace_->Output(), blockingOutput_);
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
     QCOMPARE(pane.SelectedText(), QStringLiteral("1."));
