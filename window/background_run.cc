@@ -11,6 +11,7 @@ class BackgroundRun::Carrier : public RunListener {
 
   void RunStarted(std::int64_t inputEntries) override {
     owner_.Carry(carried::RunStarted{inputEntries});
+    owner_.WaitWhilePaused();
   }
   void FileStarted(int number, const std::string& name) override {
     owner_.Carry(carried::FileStarted{number, name});
@@ -18,7 +19,10 @@ class BackgroundRun::Carrier : public RunListener {
   void BlockChecked(const std::string& id, bool found) override {
     owner_.Carry(carried::BlockChecked{id, found});
   }
-  void FileFinished() override { owner_.Carry(carried::FileFinished{}); }
+  void FileFinished() override {
+    owner_.Carry(carried::FileFinished{});
+    owner_.WaitWhilePaused();
+  }
   void RunFinished(const RunTotals& totals) override {
     owner_.Carry(carried::RunFinished{totals});
   }
@@ -43,7 +47,7 @@ BackgroundRun::~BackgroundRun() {
     const std::lock_guard lock(mutex_);
     abandoned_ = true;
   }
-  roomLeft_.notify_all();
+  mayGoOn_.notify_all();
   thread_.join();
 }
 
@@ -62,7 +66,7 @@ void BackgroundRun::RunOnThread(const RunFunction& run, const std::string& works
 
 void BackgroundRun::Carry(CarriedCall call) {
   std::unique_lock lock(mutex_);
-  roomLeft_.wait(lock, [this] { return waiting_ < kMostWaitingCalls || abandoned_; });
+  mayGoOn_.wait(lock, [this] { return waiting_ < kMostWaitingCalls || abandoned_; });
   if (abandoned_) return;
   arrived_.push_back(std::move(call));
   ++waiting_;
@@ -70,6 +74,19 @@ void BackgroundRun::Carry(CarriedCall call) {
     wakePending_ = true;
     wake_();
   }
+}
+
+void BackgroundRun::Pause(bool paused) {
+  {
+    const std::lock_guard lock(mutex_);
+    paused_ = paused;
+  }
+  mayGoOn_.notify_all();
+}
+
+void BackgroundRun::WaitWhilePaused() {
+  std::unique_lock lock(mutex_);
+  mayGoOn_.wait(lock, [this] { return !paused_ || abandoned_; });
 }
 
 bool BackgroundRun::Deliver(RunListener& listener, std::chrono::steady_clock::duration budget) {
@@ -103,7 +120,7 @@ bool BackgroundRun::Deliver(RunListener& listener, std::chrono::steady_clock::du
       wake_();
     }
   }
-  roomLeft_.notify_all();
+  mayGoOn_.notify_all();
   if (error) std::rethrow_exception(error);
   return ended;
 }

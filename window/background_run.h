@@ -44,6 +44,10 @@ class BackgroundRun {
   // Asks the run to stop at its next boundary between files (RunOptions::Stop); any thread.
   void RequestStop() { stop_.store(true); }
   bool StopRequested() const { return stop_.load(); }
+  // While paused, the run waits at its next boundary between files (it finishes the file under
+  // way), so that a question whether to stop it is answered before it goes further. Resuming
+  // after RequestStop makes it stop right there.
+  void Pause(bool paused);
 
   // On the window's thread: replays the waiting calls to `listener` in the order they were made,
   // until none waits or `budget` is spent (one call at least), and wakes again when calls are
@@ -56,16 +60,19 @@ class BackgroundRun {
 
   // On the run's thread: queues `call`, waiting while the backlog is full.
   void Carry(CarriedCall call);
+  // On the run's thread, at a boundary between files: waits while paused.
+  void WaitWhilePaused();
   void RunOnThread(const RunFunction& run, const std::string& workspaceFolder);
 
   const std::function<void()> wake_;
   std::atomic<bool> stop_{false};
 
   std::mutex mutex_;
-  std::condition_variable roomLeft_;
+  std::condition_variable mayGoOn_;  // room in the backlog, a resume or the window gone
   std::deque<CarriedCall> arrived_;  // guarded by mutex_: made, not yet taken by Deliver
   std::size_t waiting_ = 0;          // guarded: made and not yet replayed
   bool wakePending_ = false;         // guarded: a wake was made and Deliver has not taken it
+  bool paused_ = false;              // guarded
   bool abandoned_ = false;           // guarded: the window gave the run up
 
   std::deque<CarriedCall> taken_;  // the window's thread only: taken, not yet replayed

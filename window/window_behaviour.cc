@@ -197,10 +197,15 @@ bool WindowBehaviour::CloseRequested() {
 bool WindowBehaviour::AskToStop() {
   const Captions* captions = CaptionsOf(currentLanguage_);
   const Captions& texts = captions != nullptr ? *captions : DesignCaptions();
+  // The run waits at its next boundary between files for the answer: Yes stops it where it
+  // stood when asked, not where it got to while the user read the question.
+  BackgroundRun& worker = run_->Worker;
+  worker.Pause(true);
   askingToStop_ = true;
   const bool stop = boxes_.AskYesNo(std::string(texts.StopQuestion), texts.Yes, texts.No);
   askingToStop_ = false;
-  if (stop) run_->Worker.RequestStop();
+  if (stop) worker.RequestStop();
+  worker.Pause(false);
   RunCallsArrived();
   return stop;
 }

@@ -109,7 +109,8 @@ class WindowBehaviour {
   struct ActiveRun;
 
   void RunHandler(void (WindowBehaviour::*handler)());
-  // Asks the stop question; Yes asks the run to stop. Then shows the calls that came meanwhile.
+  // Asks the stop question, the run waiting at its next boundary between files for the answer;
+  // Yes asks it to stop there. Then shows the calls that came meanwhile.
   bool AskToStop();
   // Gives the window back after a run: controls, pointer, title and focus. Returns whether a
   // close waits for the run's end.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/run.h"
@@ -164,6 +166,25 @@ INSTANTIATE_TEST_SUITE_P(Points, StopTest,
                                          StopCase{"BetweenFiles", Call::FileFinished, 2, 2},
                                          StopCase{"AtTheLastFile", Call::FileStarted, 3, 3}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The run waits at its next boundary between files while the question is open, so Yes stops
+// it there, however long the user took to answer.
+TEST_F(WindowRunTest, TheRunWaitsForTheAnswer) {
+  HeldEngine engine(Call::FileFinished, 1);
+  WindowBehaviour& window = Start(engine);
+  view_.Answer = true;
+  view_.WhileAsking = [&engine] {
+    engine.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time to run to the end
+  };
+  window.RunClicked();
+  ASSERT_TRUE(engine.WaitUntilHeld());
+  window.EscapePressed();
+  view_.PumpRun(window);
+  // File 2 was under way when the question came: it is finished, and no other.
+  EXPECT_EQ(view_.PaneLines.Lines().back(), "B|The run was stopped after 2 of 3 files.");
+  EXPECT_EQ(workspace_.Output(), FirstFilesOutput(2));
+}
 
 TEST_F(WindowRunTest, EscapeAnsweredNoLetsTheRunFinish) {
   HeldEngine engine(Call::FileFinished, 1);
