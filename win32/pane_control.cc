@@ -78,6 +78,7 @@ void PaneControl::SetDpi(UINT dpi) {
   for (auto& table : advances_) std::fill(table.begin(), table.end(), -1.0f);
   scroll_.ForgetWidths();
   measuredLines_ = 0;
+  if (!linesAdded_) followCaret_ = true;  // the caret stays in view at the new size
   linesAdded_ = true;
   Flush();
   InvalidateRect(window_, nullptr, TRUE);
@@ -97,6 +98,11 @@ void PaneControl::Clear() {
 }
 
 void PaneControl::AddLine(const std::string& line) {
+  if (!linesAdded_) {
+    // The view follows the lines only from where the user left it: the caret at the end, in view.
+    followCaret_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line, firstLine_,
+                                                        model_.LineCount(), TextArea().bottom);
+  }
   model_.AddLine(line);
   linesAdded_ = true;
   if (!flushPosted_) {
@@ -119,7 +125,7 @@ void PaneControl::Flush() {
     scroll_.NoteWidth(EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
   }
   UpdateScrollBars();
-  EnsureCaretVisible();
+  if (followCaret_) EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
 }
