@@ -7,7 +7,10 @@
 #   3. korvane.exe from the unpacked zip end to end under a virtual display with a window
 #      manager: find the window by its title, press Enter, check Output byte for byte and that no
 #      Settings.txt was written, switch the language from the keyboard, check Settings.txt, close
-#      the window as a user does and expect exit code 0.
+#      the window as a user does and expect exit code 0;
+#   4. korvane.exe over many files (scripts/windows-long-run.sh): the title counts the files during
+#      the run, Output equals korvane-run.exe's, and Escape or a close answered Yes stop the run
+#      leaving only whole files.
 #
 # Usage: scripts/windows-tests.sh [BUILD_FOLDER]    (default: build-win, made by cross-windows.sh)
 #
@@ -255,6 +258,9 @@ status=0
 timeout 30 tail --pid="$program" -f /dev/null || fail "the window did not close"
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "korvane.exe exited with $status"
+
+source "$root/scripts/windows-long-run.sh"
+
 # At 300 % the designed window (1521 x 1251 pixels) is larger than the screen: it opens smaller,
 # wholly inside the screen.
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 288 /f >/dev/null 2>&1

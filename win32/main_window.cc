@@ -359,8 +359,8 @@ Control MainWindow::FocusedControl() const {
   if (focus == nullptr) return Control::Window;
   // The language box's edit field has the focus for the box.
   if (focus == cbLang_ || IsChild(cbLang_, focus)) return Control::LanguageBox;
-  for (const Control control : {Control::Run, Control::Help, Control::Close, Control::DetailsBox,
-                                Control::Pane}) {
+  for (const Control control :
+       {Control::Run, Control::Help, Control::Close, Control::DetailsBox, Control::Pane}) {
     if (focus == HandleOf(control)) return control;
   }
   return Control::Window;

@@ -45,13 +45,14 @@ bool Win32MessageBoxes::AskYesNo(const std::string& question, std::string_view y
   const std::wstring text = WideText(question);
   const std::wstring yesText = WideText(yes);
   const std::wstring noText = WideText(no);
-  const std::array<TASKDIALOG_BUTTON, 2> buttons{{{IDYES, yesText.c_str()}, {IDNO, noText.c_str()}}};
+  const std::array<TASKDIALOG_BUTTON, 2> buttons{
+      {{IDYES, yesText.c_str()}, {IDNO, noText.c_str()}}};
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
   config.hwndParent = owner_ != nullptr && IsWindow(owner_) ? owner_ : GetActiveWindow();
   // Closing the box (its close box, Escape, Alt+F4) answers as No does.
-  config.dwFlags = TDF_USE_HICON_MAIN | TDF_ALLOW_DIALOG_CANCELLATION |
-                   TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.dwFlags =
+      TDF_USE_HICON_MAIN | TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
   config.pszWindowTitle = title.c_str();
   config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
   config.pszContent = text.c_str();

@@ -221,7 +221,7 @@ void PaneControl::UpdateScrollBars() {
   SCROLLINFO vertical{
       sizeof vertical,         SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(lines - 1),
       static_cast<UINT>(page), static_cast<int>(firstLine_),  0};
-  SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  SetScrollInfo(window_, SB_VERT, &vertical, FALSE);
 
   const int content = static_cast<int>(scroll_.ContentWidth());
   const int width = std::max(1, static_cast<int>(area.right));
@@ -233,7 +233,10 @@ void PaneControl::UpdateScrollBars() {
                         static_cast<UINT>(width),
                         left_,
                         0};
-  SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+  SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
+  // Both bars are drawn with the next paint rather than each at once: drawn right away they cost
+  // the window's thread most of its time while a run's lines keep arriving.
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void PaneControl::NoteExactWidth(std::ptrdiff_t line) {
