@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a private Wine prefix that is thrown away afterwards:
-#   1. the cross-built test suites (report, pane, window) through CTest;
+#   1. the cross-built test suites (report, pane, window, win32) through CTest;
 #   2. korvane-run.exe from the unpacked zip on a small workspace, and on the names and paths that
 #      Windows would trim, map or cut (trailing dots, device names, letter case, long paths, a
 #      drive-relative workspace);
@@ -75,7 +75,8 @@ echo "== Wine prefix"
 "$wine" wineboot -i >/dev/null 2>&1
 
 echo "== Test suites under Wine"
-ctest --test-dir "$build" --output-on-failure --timeout 300
+# The suite of the Win32 controls makes windows, which Wine makes only on a display: it runs below.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^win32_tests$'
 
 # A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
 # are under the manifest's UTF-8 code page.
@@ -223,6 +224,9 @@ wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 # the virtual screen.
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
+
+echo "== The Win32 controls' suite under Wine, on the display"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^win32_tests$'
 
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
