@@ -2,7 +2,8 @@
 // It opens the real main window over the workspace it stands in (as korvane.exe does), clicks Run
 // through the message loop, and a probe thread posts a time-stamped message to the window's thread
 // every 5 ms; the loop notes how late each arrives until the run has ended. A probe that waits
-// long means the window could neither paint nor take a key for that long.
+// long means the window could neither paint nor take a key for that long. The messages whose
+// handling took longest show where such waits come from (WM_APP+2 is the run's wake).
 //
 //   win32_window_bench            (from the workspace's folder; prints the figures on stdout)
 //
@@ -43,6 +44,27 @@ double Milliseconds(Clock::duration duration) {
 HWND LanguageBoxOf(HWND window) {
   const HWND panel = FindWindowExW(window, nullptr, L"KorvanePanel", nullptr);
   return panel != nullptr ? FindWindowExW(panel, nullptr, L"ComboBox", nullptr) : nullptr;
+}
+
+// The messages the window handles during a run, by name; the window's own from WM_APP on.
+void PrintMessageName(UINT message) {
+  switch (message) {
+    case WM_PAINT:
+      std::printf("WM_PAINT");
+      return;
+    case WM_TIMER:
+      std::printf("WM_TIMER");
+      return;
+    case WM_COMMAND:
+      std::printf("WM_COMMAND");
+      return;
+    default:
+      if (message >= WM_APP) {
+        std::printf("WM_APP+%u", message - WM_APP);
+      } else {
+        std::printf("0x%04x", message);
+      }
+  }
 }
 
 }  // namespace
@@ -119,7 +141,11 @@ int main() {
   std::sort(slowest.rbegin(), slowest.rend());
   slowest.resize(std::min<std::size_t>(slowest.size(), 4));
   std::printf("longest handling by message:");
-  for (const auto& [longest, id] : slowest) std::printf(" 0x%04x %.1f ms", id, longest);
+  for (const auto& [longest, id] : slowest) {
+    std::printf(" ");
+    PrintMessageName(id);
+    std::printf(" %.1f ms", longest);
+  }
   std::printf("\n");
   return 0;
 }
