@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a private Wine prefix that is thrown away afterwards:
-#   1. the cross-built test suites (report, pane, window) through CTest;
+#   1. the cross-built test suites (report, pane, window, win32) through CTest;
 #   2. korvane-run.exe from the unpacked zip on a small workspace, and on the names and paths that
 #      Windows would trim, map or cut (trailing dots, device names, letter case, long paths, a
 #      drive-relative workspace);
 #   3. korvane.exe from the unpacked zip end to end under a virtual display with a window
 #      manager: find the window by its title, press Enter, check Output byte for byte and that no
 #      Settings.txt was written, switch the language from the keyboard, check Settings.txt, close
-#      the window as a user does and expect exit code 0.
+#      the window as a user does and expect exit code 0;
+#   4. korvane.exe over many files (scripts/windows-long-run.sh): the title counts the files during
+#      the run, Output equals korvane-run.exe's, and Escape or a close answered Yes stop the run
+#      leaving only whole files.
 #
 # Usage: scripts/windows-tests.sh [BUILD_FOLDER]    (default: build-win, made by cross-windows.sh)
 #
@@ -72,7 +75,8 @@ echo "== Wine prefix"
 "$wine" wineboot -i >/dev/null 2>&1
 
 echo "== Test suites under Wine"
-ctest --test-dir "$build" --output-on-failure --timeout 300
+# The suite of the Win32 controls makes windows, which Wine makes only on a display: it runs below.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^win32_tests$'
 
 # A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
 # are under the manifest's UTF-8 code page.
@@ -221,6 +225,9 @@ wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
 
+echo "== The Win32 controls' suite under Wine, on the display"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^win32_tests$'
+
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
 program=$!
@@ -255,6 +262,9 @@ status=0
 timeout 30 tail --pid="$program" -f /dev/null || fail "the window did not close"
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "korvane.exe exited with $status"
+
+source "$root/scripts/windows-long-run.sh"
+
 # At 300 % the designed window (1521 x 1251 pixels) is larger than the screen: it opens smaller,
 # wholly inside the screen.
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 288 /f >/dev/null 2>&1

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "engine/fatal_stop.h"
 #include "win32/main_window.h"
@@ -13,11 +14,14 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
+  // The taskbar button's progress is a COM object of the shell, used from this thread only.
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   korvane::Win32MessageBoxes boxes;
   korvane::SetFatalPresenter([&boxes](const std::string& message) { boxes.ShowMessage(message); });
 
   korvane::RunShowingErrors(boxes, [&] {
     korvane::MainWindow fKorvane(instance, boxes);
+    boxes.SetOwner(fKorvane.Handle());
     fKorvane.Show(show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -25,6 +29,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    boxes.SetOwner(nullptr);
   });
+  if (com) CoUninitialize();
   return 0;
 }

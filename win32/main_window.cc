@@ -1,6 +1,7 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <string_view>
 
@@ -17,6 +18,11 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"KorvaneMainWindow";
 constexpr wchar_t kPanelClass[] = L"KorvanePanel";
 constexpr int kIconResource = 1;
+
+// The run's thread asks for its calls with this message to the main window (the pane uses
+// WM_APP + 1 on its own window).
+constexpr UINT kRunWakeMessage = WM_APP + 2;
+constexpr UINT_PTR kRunTickTimer = 1;
 
 // A drop-down box's height counts its list, which shows this many items of this height.
 constexpr int kLanguageListItems = 2;
@@ -89,6 +95,8 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*th
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
   dpi_ = GetDpiForWindow(fKorvane_);
+  wakeTarget_ = fKorvane_;
+  taskbarButtonCreated_ = RegisterWindowMessageW(L"TaskbarButtonCreated");
   CreateControls(instance);
 
   // The designed client area, centred on the work area of the window's monitor; where the
@@ -118,6 +126,7 @@ MainWindow::~MainWindow() {
   }
   DeleteObject(font_);
   if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
+  if (taskbar_ != nullptr) taskbar_->Release();
 }
 
 void MainWindow::CreateControls(HINSTANCE instance) {
@@ -345,6 +354,56 @@ void MainWindow::SetDetailsChecked(bool checked) {
 
 void MainWindow::Focus(Control control) { SetFocus(HandleOf(control)); }
 
+Control MainWindow::FocusedControl() const {
+  const HWND focus = GetFocus();
+  if (focus == nullptr) return Control::Window;
+  // The language box's edit field has the focus for the box.
+  if (focus == cbLang_ || IsChild(cbLang_, focus)) return Control::LanguageBox;
+  for (const Control control :
+       {Control::Run, Control::Help, Control::Close, Control::DetailsBox, Control::Pane}) {
+    if (focus == HandleOf(control)) return control;
+  }
+  return Control::Window;
+}
+
+void MainWindow::SetEnabled(Control control, bool enabled) {
+  EnableWindow(HandleOf(control), enabled ? TRUE : FALSE);
+}
+
+void MainWindow::PostRunWake() { PostMessageW(wakeTarget_, kRunWakeMessage, 0, 0); }
+
+void MainWindow::SetTicking(bool ticking) {
+  if (ticking) {
+    SetTimer(fKorvane_, kRunTickTimer, kRunTickMilliseconds, nullptr);
+  } else {
+    KillTimer(fKorvane_, kRunTickTimer);
+  }
+}
+
+void MainWindow::SetBusy(bool busy) {
+  busy_ = busy;
+  if (!busy && taskbar_ != nullptr) taskbar_->SetProgressState(fKorvane_, TBPF_NOPROGRESS);
+  RefreshPointer();
+}
+
+void MainWindow::ShowRunProgress(std::int64_t filesDone, std::int64_t filesTotal) {
+  if (taskbar_ == nullptr || filesTotal <= 0) return;
+  taskbar_->SetProgressValue(fKorvane_, static_cast<ULONGLONG>(filesDone),
+                             static_cast<ULONGLONG>(filesTotal));
+}
+
+void MainWindow::CloseWindow() { PostMessageW(fKorvane_, WM_CLOSE, 0, 0); }
+
+void MainWindow::RefreshPointer() const {
+  POINT at{};
+  if (!GetCursorPos(&at)) return;
+  const HWND under = WindowFromPoint(at);
+  if (under == nullptr || (under != fKorvane_ && !IsChild(fKorvane_, under))) return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+}
+
 void MainWindow::MarkDefaultButton(HWND focused) {
   // Run looks like the default button except while another button has the focus and would take
   // Enter itself.
@@ -357,6 +416,9 @@ void MainWindow::MarkDefaultButton(HWND focused) {
 
 void MainWindow::OnCommand(int id, int code) {
   switch (id) {
+    case IDCANCEL:  // Escape, from the dialog manager
+      if (code == BN_CLICKED) behaviour_.EscapePressed();
+      break;
     case IDOK:
     case kRunId:
     case kHelpId:
@@ -443,11 +505,32 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case DM_GETDEFID: {
-      // Enter that no control takes for itself clicks the focused button, else Run.
+      // Enter that no control takes for itself clicks the focused button, else Run; never a
+      // disabled one (Run while a run goes on), which leaves Enter to IDOK and the behaviour.
       const HWND focus = GetFocus();
-      const int id = focus == bClose_ ? kCloseId : focus == bHelp_ ? kHelpId : kRunId;
+      const HWND button = focus == bClose_ || focus == bHelp_ ? focus : bRunKorvane_;
+      if (!IsWindowEnabled(button)) return 0;
+      const int id = button == bClose_ ? kCloseId : button == bHelp_ ? kHelpId : kRunId;
       return MAKELRESULT(id, DC_HASDEFID);
     }
+    case WM_SETCURSOR:
+      // While a run goes on, the busy pointer over every control: the children ask the window
+      // first.
+      if (busy_ && LOWORD(lParam) == HTCLIENT) {
+        const auto over = reinterpret_cast<HWND>(wParam);
+        if (over == fKorvane_ || IsChild(fKorvane_, over)) {
+          SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+          return TRUE;
+        }
+      }
+      break;
+    case kRunWakeMessage:
+      behaviour_.RunCallsArrived();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kRunTickTimer) break;
+      behaviour_.Ticked();
+      return 0;
     case WM_CTLCOLOREDIT:
       // The language box shows the face colour behind its text, as designed.
       if (reinterpret_cast<HWND>(lParam) == cbLangEdit_) {
@@ -479,17 +562,35 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WA_INACTIVE) {
         focusBeforeDeactivation_ = GetFocus();
       } else if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_)) {
-        SetFocus(focusBeforeDeactivation_);
+        // A control disabled meanwhile (a run started or ended while the window was inactive)
+        // leaves the focus to the pane, which always takes keys.
+        SetFocus(IsWindowEnabled(focusBeforeDeactivation_) ? focusBeforeDeactivation_
+                                                           : reMemo_->Handle());
         return 0;
       }
       break;
     case WM_CLOSE:
-      DestroyWindow(fKorvane_);
+      // During a run the behaviour asks first, and may close the window once the run has stopped.
+      if (behaviour_.CloseRequested()) DestroyWindow(fKorvane_);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
     default:
+      if (message == taskbarButtonCreated_ && taskbarButtonCreated_ != 0 && taskbar_ == nullptr) {
+        // The shell offers the interface once the button exists (and makes it again after a
+        // restart of the shell, when the interface still serves).
+        ITaskbarList3* taskbar = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_PPV_ARGS(&taskbar)))) {
+          if (SUCCEEDED(taskbar->HrInit())) {
+            taskbar_ = taskbar;
+          } else {
+            taskbar->Release();
+          }
+        }
+        return 0;
+      }
       break;
   }
   return DefWindowProcW(fKorvane_, message, wParam, lParam);

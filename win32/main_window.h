@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <shobjidl.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +30,8 @@ class MainWindow : private WindowView {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
+  // The top-level window, for the boxes that are modal to it.
+  HWND Handle() const { return fKorvane_; }
   // Shows the window with the focus on Run, the first tab stop.
   void Show(int how);
   // Handles a message of the loop meant for the window's keyboard interface (Tab, Enter,
@@ -57,8 +62,18 @@ class MainWindow : private WindowView {
   bool DetailsChecked() const override;
   void SetDetailsChecked(bool checked) override;
   void Focus(Control control) override;
+  Control FocusedControl() const override;
+  void SetEnabled(Control control, bool enabled) override;
   ResultsPane& Pane() override { return *reMemo_; }
   void FlushPane() override { reMemo_->Flush(); }
+  void PostRunWake() override;
+  void SetTicking(bool ticking) override;
+  void SetBusy(bool busy) override;
+  void ShowRunProgress(std::int64_t filesDone, std::int64_t filesTotal) override;
+  void CloseWindow() override;
+
+  // Asks the control under the mouse for its pointer again, as a move of the mouse would.
+  void RefreshPointer() const;
 
   HWND fKorvane_ = nullptr;
   HWND lResults_ = nullptr;
@@ -85,6 +100,14 @@ class MainWindow : private WindowView {
   bool deletingLangText_ = false;  // the key that edits the language box deletes: no completion
   bool settingLangText_ = false;   // the program, not the user, changes the box's text
   HWND focusBeforeDeactivation_ = nullptr;
+
+  // Where the run's thread posts its wakes: the window, written once by the constructor before any
+  // run can start. fKorvane_ itself is cleared when the window goes, by the window's thread.
+  HWND wakeTarget_ = nullptr;
+  bool busy_ = false;  // the busy pointer is shown over the whole window
+  // The taskbar button's progress, once the shell has made the button and offers the interface.
+  UINT taskbarButtonCreated_ = 0;
+  ITaskbarList3* taskbar_ = nullptr;
 
   WindowBehaviour behaviour_;
 };

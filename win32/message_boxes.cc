@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <array>
+
 #include "report/box_text.h"
 #include "win32/wide_text.h"
 
@@ -32,5 +36,32 @@ void ShowBox(UINT icon, const std::string& text) {
 void Win32MessageBoxes::ShowError(const std::string& text) { ShowBox(MB_ICONERROR, text); }
 
 void Win32MessageBoxes::ShowMessage(const std::string& text) { ShowBox(0, text); }
+
+bool Win32MessageBoxes::AskYesNo(const std::string& question, std::string_view yes,
+                                 std::string_view no) {
+  // MessageBox cannot caption its buttons in the window's language; a task dialog can. It offers
+  // no question icon of its own, so the system's is handed to it.
+  const std::wstring title = WideText(kApplicationTitle);
+  const std::wstring text = WideText(question);
+  const std::wstring yesText = WideText(yes);
+  const std::wstring noText = WideText(no);
+  const std::array<TASKDIALOG_BUTTON, 2> buttons{
+      {{IDYES, yesText.c_str()}, {IDNO, noText.c_str()}}};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner_ != nullptr && IsWindow(owner_) ? owner_ : GetActiveWindow();
+  // Closing the box (its close box, Escape, Alt+F4) answers as No does.
+  config.dwFlags =
+      TDF_USE_HICON_MAIN | TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.pszWindowTitle = title.c_str();
+  config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
+  config.pszContent = text.c_str();
+  config.cButtons = static_cast<UINT>(buttons.size());
+  config.pButtons = buttons.data();
+  config.nDefaultButton = IDNO;
+  int chosen = IDNO;
+  if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return false;
+  return chosen == IDYES;
+}
 
 }  // namespace korvane

@@ -78,6 +78,7 @@ void PaneControl::SetDpi(UINT dpi) {
   for (auto& table : advances_) std::fill(table.begin(), table.end(), -1.0f);
   scroll_.ForgetWidths();
   measuredLines_ = 0;
+  if (!linesAdded_) followCaret_ = true;  // the caret stays in view at the new size
   linesAdded_ = true;
   Flush();
   InvalidateRect(window_, nullptr, TRUE);
@@ -97,6 +98,11 @@ void PaneControl::Clear() {
 }
 
 void PaneControl::AddLine(const std::string& line) {
+  if (!linesAdded_) {
+    // The view follows the lines only from where the user left it: the caret at the end, in view.
+    followCaret_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line, firstLine_,
+                                                        model_.LineCount(), TextArea().bottom);
+  }
   model_.AddLine(line);
   linesAdded_ = true;
   if (!flushPosted_) {
@@ -119,7 +125,7 @@ void PaneControl::Flush() {
     scroll_.NoteWidth(EstimatedWidth(model_.Line(measuredLines_), model_.IsBold(measuredLines_)));
   }
   UpdateScrollBars();
-  EnsureCaretVisible();
+  if (followCaret_) EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -215,7 +221,7 @@ void PaneControl::UpdateScrollBars() {
   SCROLLINFO vertical{
       sizeof vertical,         SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(lines - 1),
       static_cast<UINT>(page), static_cast<int>(firstLine_),  0};
-  SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  SetScrollInfo(window_, SB_VERT, &vertical, FALSE);
 
   const int content = static_cast<int>(scroll_.ContentWidth());
   const int width = std::max(1, static_cast<int>(area.right));
@@ -227,7 +233,10 @@ void PaneControl::UpdateScrollBars() {
                         static_cast<UINT>(width),
                         left_,
                         0};
-  SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+  SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
+  // Both bars are drawn with the next paint rather than each at once: drawn right away they cost
+  // the window's thread most of its time while a run's lines keep arriving.
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void PaneControl::NoteExactWidth(std::ptrdiff_t line) {

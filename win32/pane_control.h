@@ -37,9 +37,11 @@ class PaneControl : public ResultsPane, private PaneLayout {
   void AddLine(const std::string& line) override;
   void MoveToTop() override;
 
-  // Brings the scroll bars up to the lines appended since the last call and scrolls the caret,
-  // which AddLine left after the last line, into view. The window calls it when a handler ends;
-  // should nobody, it happens by itself once control returns to the message loop.
+  // Brings the scroll bars up to the lines appended since the last call and, when the caret was at
+  // the end and in view before them, scrolls it (AddLine took it along) into view again; a user
+  // who scrolled or selected elsewhere keeps their view. The window calls it when a handler ends
+  // and as a run's lines arrive; should nobody, it happens by itself once control returns to the
+  // message loop.
   void Flush();
 
   const PaneModel& Model() const { return model_; }
@@ -105,6 +107,7 @@ class PaneControl : public ResultsPane, private PaneLayout {
   int left_ = 0;                  // pixels scrolled to the right
   bool flushPosted_ = false;
   bool linesAdded_ = false;
+  bool followCaret_ = true;  // Flush scrolls the caret into view; decided by the first AddLine
   bool selectingByMouse_ = false;
 };
 
