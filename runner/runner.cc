@@ -51,7 +51,7 @@ constexpr int kStoppedStatus = 130;
 // terminal it is shown as VisibleText writes it.
 void ReportError(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
+  WriteText(stderr, (IsTerminal(stderr) ? VisibleText(message) : message) + '\n');
   std::fflush(stderr);
 }
 
@@ -315,8 +315,8 @@ int RunnerMain(int argc, char** argv) {
     options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
   } catch (const UsageError& error) {
     const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
-    std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
-                 message.c_str(), UsageLine().c_str());
+    WriteText(stderr, "korvane-run: " + message + "\n" + UsageLine() +
+                          "Try 'korvane-run --help' for more information.\n");
     return 2;
   }
   switch (options.Mode) {

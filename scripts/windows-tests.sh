@@ -75,8 +75,9 @@ echo "== Wine prefix"
 "$wine" wineboot -i >/dev/null 2>&1
 
 echo "== Test suites under Wine"
-# The suite of the Win32 controls makes windows, which Wine makes only on a display: it runs below.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^win32_tests$'
+# The suite of the Win32 controls makes windows, and Wine's console is a window too: both run below,
+# on a display.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^(win32_tests|console_win32_tests)$'
 
 # A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
 # are under the manifest's UTF-8 code page.
@@ -225,8 +226,8 @@ wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
 
-echo "== The Win32 controls' suite under Wine, on the display"
-ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^win32_tests$'
+echo "== The Win32 controls' and the console's suites under Wine, on the display"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^(win32_tests|console_win32_tests)$'
 
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
