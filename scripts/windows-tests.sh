@@ -101,6 +101,24 @@ report="$(cd "$runner_ws" && "$wine" korvane-run.exe --details off | tr -d '\r')
 expect_bytes "$runner_ws/Output/Пример.txt" "$expected_output"
 [ ! -e "$runner_ws/Settings.txt" ] || fail "korvane-run.exe wrote Settings.txt"
 
+echo "== korvane-run.exe: /? is help, --check names files with backslashes, a quoted GLOB warns"
+(cd "$runner_ws" && "$wine" korvane-run.exe '/?' >"$work/help.out" 2>&1) ||
+  fail "korvane-run.exe /? failed: $(cat "$work/help.out")"
+grep -q '^Usage: korvane-run' "$work/help.out" && grep -q -- '-h, -? or /?' "$work/help.out" ||
+  fail "korvane-run.exe /? printed: $(head -5 "$work/help.out")"
+check_ws="$(make_workspace "$work/check")"
+mkdir "$check_ws/Input/sub"
+printf 'UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_1\nold\nUPDATE_END_1\n' \
+  >"$check_ws/Replacement/ItemsToBeReplaced.txt"
+status=0
+(cd "$check_ws" && "$wine" korvane-run.exe --check --include "'*.txt'" --include '*' \
+  >"$work/check.out" 2>&1) || status=$?
+for expected in '^Input\\sub: is a folder' '^Replacement\\ItemsToBeReplaced\.txt:4: ' \
+  "^--include '\*\.txt': the single quotes are part of the pattern"; do
+  [ "$status" -eq 1 ] && tr -d '\r' <"$work/check.out" | grep -q "$expected" ||
+    fail "--check said ($status), without $expected: $(cat "$work/check.out")"
+done
+
 echo "== korvane-run.exe --diff over several files, one diff past what is kept in memory"
 # Three files are read ahead on a second thread; the diff of the large one (every line changes
 # its ending) is spooled through a temporary file. The patch printed must turn Input into Output.
