@@ -33,6 +33,7 @@ bool WritesToConsole(std::FILE* stream) {
   return IsTerminal(stream);
 }
 
+// ConsoleText's reading of bytes that are not UTF-8: the system's ANSI code page.
 void AppendAnsiText(std::string_view bytes, std::u16string& text) {
   const int size = static_cast<int>(bytes.size());
   const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
