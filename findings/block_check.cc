@@ -10,6 +10,7 @@
 
 #include "engine/block_list.h"
 #include "engine/block_list_scanner.h"
+#include "engine/platform.h"
 #include "engine/run_plan.h"
 #include "engine/workspace.h"
 #include "findings/text_sniff.h"
@@ -79,8 +80,9 @@ BlockFileScan ScanBlockFile(std::string_view bytes) {
   return scan;
 }
 
-const std::string kFileNames[] = {std::string(kReplacementFolderName) + "/" + kItemsFileName,
-                                  std::string(kReplacementFolderName) + "/" + kReplacementFileName};
+const std::string kFileNames[] = {
+    std::string(kReplacementFolderName) + kPathSeparator + kItemsFileName,
+    std::string(kReplacementFolderName) + kPathSeparator + kReplacementFileName};
 
 // The findings in file and line order; a finding about a whole file (line 0) comes after that
 // file's others.

@@ -10,7 +10,9 @@
 namespace korvane {
 
 struct Finding {
-  std::string File;       // the workspace's file or folder, e.g. "Replacement/Replacement.txt"
+  // The workspace's file or folder with the system's separator, e.g. "Replacement/Replacement.txt"
+  // ("Replacement\\Replacement.txt" on Windows).
+  std::string File;
   std::int64_t Line = 0;  // counted from 1; 0 for a finding about the whole file
   BilingualText What;
   // The run does something else than the files seem to ask for (lines deleted, blocks never tried

@@ -31,7 +31,7 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
   const Directory input(folder);
   const InputListing listing = ListInput(input, selection);
   for (const UnreadFolder& unread : listing.UnreadFolders) {
-    findings.push_back({kInputFolderName + ("/" + unread.Path),
+    findings.push_back({NativePath(kInputFolderName + ("/" + unread.Path)),
                         0,
                         {"is a folder that cannot be opened or listed (" + unread.Reason +
                              "); the run stops with an error before it changes anything",
@@ -75,7 +75,7 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
                 "не открывается (ссылка в никуда?); прогон остановится на нем с ошибкой"};
         break;
     }
-    findings.push_back({kInputFolderName + ("/" + entry), 0, what, true});
+    findings.push_back({NativePath(kInputFolderName + ("/" + entry)), 0, what, true});
   }
   return findings;
 }

@@ -16,9 +16,10 @@
 namespace korvane {
 namespace {
 
-const std::string kItemsName = std::string(kReplacementFolderName) + "/" + kItemsFileName;
+const std::string kItemsName =
+    std::string(kReplacementFolderName) + kPathSeparator + kItemsFileName;
 const std::string kReplacementName =
-    std::string(kReplacementFolderName) + "/" + kReplacementFileName;
+    std::string(kReplacementFolderName) + kPathSeparator + kReplacementFileName;
 const std::string kSettingsName = kSettingsFileName;
 
 // How the lines to look for are encoded: the content lines of the blocks in ItemsToBeReplaced.txt.
@@ -192,8 +193,8 @@ void CheckFiles(const std::string& folder, const BlockLines& blocks,
     const Directory& fileFolder = tree.FolderOf(file);
     const std::string fileName = NameInFolder(file);
     if (KindOfEntry(fileFolder, fileName) == EntryKind::File) {
-      CheckInputFile(fileFolder, fileName, kInputFolderName + ("/" + file), blocks, options,
-                     findings);
+      CheckInputFile(fileFolder, fileName, NativePath(kInputFolderName + ("/" + file)), blocks,
+                     options, findings);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/workspace.h"
 #include "runner/stdout_pane.h"
+#include "runner/terminal.h"
 
 namespace korvane {
 namespace {
@@ -95,7 +96,7 @@ int LayOutWorkspace(const std::string& folder, const LanguageCode& language, std
             "  оставлено  " + part + " (уже есть)");
       }
     } catch (const std::exception& failure) {
-      std::fprintf(err, "%s\n", failure.what());
+      WriteText(err, std::string(failure.what()) + '\n');
       status = 1;
     }
   };
@@ -135,7 +136,7 @@ int LayOutWorkspace(const std::string& folder, const LanguageCode& language, std
   try {
     pane.Finish();
   } catch (const std::exception& failure) {
-    std::fprintf(err, "%s\n", failure.what());
+    WriteText(err, std::string(failure.what()) + '\n');
     return 1;
   }
   return status;

@@ -13,6 +13,20 @@ constexpr ModeSet kRunJsonCheck = ModesOf({Mode::Run, Mode::Json, Mode::Check});
 constexpr ModeSet kRunJson = ModesOf({Mode::Run, Mode::Json});
 constexpr ModeSet kRunOnly = ModesOf({Mode::Run});
 
+// The help speaks of what the user's shell does with quotes and of the spellings of help that
+// programs take on its system. Macros, so that the texts join the literals of the rows.
+#ifdef _WIN32
+#define KORVANE_QUOTE_GLOB                                          \
+  "Quote GLOB with double quotes, as in --include \"*.ini\"; cmd\n" \
+  "passes single quotes on as part of it"
+#define KORVANE_HELP_SPELLINGS "-h, -? or /?"
+#else
+#define KORVANE_QUOTE_GLOB                                             \
+  "Quote GLOB so that the shell does not expand it, as in --include\n" \
+  "'*.ini'"
+#define KORVANE_HELP_SPELLINGS "-h or -?"
+#endif
+
 constexpr OptionRow kRows[] = {
     {"--lang", "", &RunnerOptions::Language, kRunJsonCheck | ModesOf({Mode::Init}),
      "language of the report, in any letter case (default: from\n"
@@ -73,7 +87,7 @@ constexpr OptionRow kRows[] = {
      "Input; '*' matches any run of characters, '?' one, '[a-z]' one of a\n"
      "set ('[!a-z]' one outside it), none of them a '/'. Without --recursive\n"
      "the globs choose among Input's own entries, subfolders included.\n"
-     "Quote GLOB so that the shell does not expand it"},
+     KORVANE_QUOTE_GLOB},
     {"--keep-line-endings", "", &RunnerOptions::KeepLineEndings, kRunJsonCheck,
      "every line an output file keeps ends as it did in the input (CR LF,\n"
      "LF, CR, or nothing at the end of the file), and every line put in ends\n"
@@ -84,7 +98,8 @@ constexpr OptionRow kRows[] = {
      "holds korvane-run): Input, Output, and Replacement with both block\n"
      "list files holding a commented example; nothing that exists is\n"
      "overwritten or emptied"},
-    {"--help", "-h", Mode::Help, kEveryMode, "show this text and exit"},
+    {"--help", "-h", Mode::Help, kEveryMode,
+     "show this text and exit (also " KORVANE_HELP_SPELLINGS ")"},
     {"--version", "", Mode::Version, kEveryMode, "show the version and exit"},
 };
 

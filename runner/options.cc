@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/folder.h"
+#include "engine/platform.h"
 #include "runner/option_table.h"
 
 namespace korvane {
@@ -83,6 +84,12 @@ void CheckCombination(const std::vector<bool>& given) {
   }
 }
 
+// "-?" asks for help as "-h" does; on Windows so does "/?", which the system's own commands take
+// for help. Elsewhere "/?" is a path.
+bool AsksForHelp(const std::string& argument) {
+  return argument == "-?" || (kPathSeparator == '\\' && argument == "/?");
+}
+
 }  // namespace
 
 RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
@@ -91,6 +98,12 @@ RunnerOptions ParseArguments(const std::vector<std::string>& arguments) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (!optionsEnded && AsksForHelp(argument)) {
+      const OptionRow& help = RowOf(Mode::Help);
+      GiveFlag(help, options);
+      given[&help - OptionRows().data()] = true;
+      continue;
+    }
     const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
     if (!isOption) {
       if (options.Workspace) throw UsageError("more than one WORKSPACE: '" + argument + "'");

@@ -91,11 +91,11 @@ void ProgressListener::Draw(bool evenIfRecent) {
     // The cursor waits at the start of the line: a terminal that rewraps the line when it is
     // made narrower keeps the cursor on its first row, from where erasing to the end of the
     // screen takes every row of it.
-    std::fprintf(terminal_, "\r\x1b[J%s\r", line.c_str());
+    WriteText(terminal_, "\r\x1b[J" + line + "\r");
   } else {
     // Blanks cover what is left of a longer line drawn before.
     const std::string cover(static_cast<std::size_t>(std::max(shownWidth_ - columns, 0)), ' ');
-    std::fprintf(terminal_, "\r%s%s", line.c_str(), cover.c_str());
+    WriteText(terminal_, "\r" + line + cover);
   }
   std::fflush(terminal_);
   shownWidth_ = std::max(columns, 1);
@@ -105,10 +105,9 @@ void ProgressListener::Draw(bool evenIfRecent) {
 void ProgressListener::Wipe() {
   if (shownWidth_ == 0) return;
   if (takesEscapes_) {
-    std::fputs("\r\x1b[J", terminal_);
+    WriteText(terminal_, "\r\x1b[J");
   } else {
-    std::fprintf(terminal_, "\r%s\r",
-                 std::string(static_cast<std::size_t>(shownWidth_), ' ').c_str());
+    WriteText(terminal_, "\r" + std::string(static_cast<std::size_t>(shownWidth_), ' ') + "\r");
   }
   std::fflush(terminal_);
   shownWidth_ = 0;

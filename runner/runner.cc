@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.h"
@@ -21,6 +22,7 @@
 #include "engine/workspace.h"
 #include "findings/block_check.h"
 #include "findings/explaining_report.h"
+#include "findings/glob_quotes.h"
 #include "findings/warnings.h"
 #include "findings/workspace_check.h"
 #include "patch/unified_diff.h"
@@ -51,7 +53,7 @@ constexpr int kStoppedStatus = 130;
 // terminal it is shown as VisibleText writes it.
 void ReportError(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", IsTerminal(stderr) ? VisibleText(message).c_str() : message.c_str());
+  WriteText(stderr, (IsTerminal(stderr) ? VisibleText(message) : message) + '\n');
   std::fflush(stderr);
 }
 
@@ -115,6 +117,24 @@ InputSelection InputSelectionOf(const RunnerOptions& options) {
   return {options.Recursive, EntryFilter(options.Include, options.Exclude)};
 }
 
+// The warnings about the globs as the command line gave them.
+std::vector<Finding> GlobFindings(const RunnerOptions& options) {
+  std::vector<Finding> findings = QuotedGlobFindings("--include", options.Include);
+  for (Finding& finding : QuotedGlobFindings("--exclude", options.Exclude)) {
+    findings.push_back(std::move(finding));
+  }
+  return findings;
+}
+
+// The warnings before a run: first those about the command line, then those about the workspace.
+std::vector<Finding> RunWarnings(const RunnerOptions& options, const WorkspacePaths& paths) {
+  std::vector<Finding> warnings = GlobFindings(options);
+  for (Finding& warning : WarningsBeforeRun(paths, InputSelectionOf(options))) {
+    warnings.push_back(std::move(warning));
+  }
+  return warnings;
+}
+
 // What the command line asks of the run itself; the first Ctrl+C stops it between files.
 RunOptions EngineOptionsOf(const RunnerOptions& options) {
   RunOptions runOptions;
@@ -138,7 +158,7 @@ int RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspace);
   RunOptions runOptions = EngineOptionsOf(options);
   runOptions.LookForRepeats = options.Explain;
-  if (!options.Quiet) ReportWarnings(WarningsBeforeRun(paths, runOptions.Selection), language);
+  if (!options.Quiet) ReportWarnings(RunWarnings(options, paths), language);
 
   DiffSpool diffs;  // one text per file, every line ended by LF
   const DiffView view = IsTerminal(stdout) ? DiffView::Readable : DiffView::Patch;
@@ -224,7 +244,7 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
     ChooseReport(options, workspace);  // a bad settings file fails this run like any other
     const RunOptions runOptions = EngineOptionsOf(options);
     if (!options.Quiet) {
-      report.SetWarnings(WarningsBeforeRun(MakeWorkspacePaths(workspace), runOptions.Selection));
+      report.SetWarnings(RunWarnings(options, MakeWorkspacePaths(workspace)));
     }
     stage.emplace(report, MakeWorkspacePaths(workspace).InputFolder);
     StayedEntriesWarner warner(*stage, [&options, &report](const Finding& warning) {
@@ -267,6 +287,9 @@ int CheckWorkspace(const RunnerOptions& options) {
   const FileBytes replacements = ReadWholeFile(paths.ReplacementFile);
   const LanguageCode language = FindingsLanguage(options, workspace);
   LineList findings;
+  for (const Finding& finding : GlobFindings(options)) {
+    findings.push_back(FormatFinding(finding, language));
+  }
   for (const Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
     findings.push_back(FormatFinding(finding, language));
   }
@@ -315,8 +338,8 @@ int RunnerMain(int argc, char** argv) {
     options = ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
   } catch (const UsageError& error) {
     const std::string message = IsTerminal(stderr) ? VisibleText(error.what()) : error.what();
-    std::fprintf(stderr, "korvane-run: %s\n%sTry 'korvane-run --help' for more information.\n",
-                 message.c_str(), UsageLine().c_str());
+    WriteText(stderr, "korvane-run: " + message + "\n" + UsageLine() +
+                          "Try 'korvane-run --help' for more information.\n");
     return 2;
   }
   switch (options.Mode) {

@@ -38,6 +38,10 @@ std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream
   return ::fwrite_unlocked(bytes, 1, size, stream);
 }
 
+void WriteText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 const std::atomic<bool>& StopOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = AskStop;

@@ -4,6 +4,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "runner/console_text.h"
+
 namespace korvane {
 namespace {
 
@@ -12,6 +18,77 @@ HANDLE ConsoleOf(std::FILE* stream) {
 }
 
 std::atomic<bool> stopAsked{false};
+
+// Whether `stream` writes to a console. Standard output and error stay where they were sent, so
+// their answers are kept: a report into a pipe would otherwise ask once for each of its lines.
+bool WritesToConsole(std::FILE* stream) {
+  if (stream == stdout) {
+    static const bool console = IsTerminal(stdout);
+    return console;
+  }
+  if (stream == stderr) {
+    static const bool console = IsTerminal(stderr);
+    return console;
+  }
+  return IsTerminal(stream);
+}
+
+// ConsoleText's reading of bytes that are not UTF-8: the system's ANSI code page.
+void AppendAnsiText(std::string_view bytes, std::u16string& text) {
+  const int size = static_cast<int>(bytes.size());
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return;
+  const std::size_t end = text.size();
+  text.resize(end + static_cast<std::size_t>(length));
+  ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&text[end]),
+                        length);
+}
+
+// Whether this process's console acts on escape sequences once asked to. Some consoles (Wine's)
+// take the mode and still print the sequences as text, so a sequence is tried on a screen buffer
+// of its own that is never shown: acted on, it leaves the cursor where it was.
+bool ConsoleActsOnEscapes() {
+  const HANDLE probe =
+      ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  DWORD written = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const wchar_t reset[] = L"\x1b[0m";
+  const bool acts = ::GetConsoleMode(probe, &mode) &&
+                    ::SetConsoleMode(probe, mode | ENABLE_PROCESSED_OUTPUT |
+                                                ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+                    ::WriteConsoleW(probe, reset, 4, &written, nullptr) &&
+                    ::GetConsoleScreenBufferInfo(probe, &info) && info.dwCursorPosition.X == 0 &&
+                    info.dwCursorPosition.Y == 0;
+  ::CloseHandle(probe);
+  return acts;
+}
+
+// Older consoles fail a write of much more than 64 KiB at once.
+constexpr DWORD kConsoleChunk = 8192;
+
+// Writes `bytes` to the console behind `stream` as ConsoleText gives them; false when the console
+// refused them.
+bool WriteToConsole(std::string_view bytes, std::FILE* stream) {
+  // Anything the C runtime still holds goes first, so the text stays in order.
+  std::fflush(stream);
+  const HANDLE console = ConsoleOf(stream);
+  const std::u16string text = ConsoleText(bytes, AppendAnsiText);
+  const auto* at = reinterpret_cast<const wchar_t*>(text.data());
+  std::size_t left = text.size();
+  while (left > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, kConsoleChunk));
+    // A surrogate pair is not split between two writes.
+    if (chunk < left && at[chunk - 1] >= 0xD800 && at[chunk - 1] <= 0xDBFF) --chunk;
+    DWORD written = 0;
+    if (!::WriteConsoleW(console, at, chunk, &written, nullptr) || written == 0) return false;
+    at += written;
+    left -= written;
+  }
+  return true;
+}
 
 // Runs on a thread of its own that the system starts for each event.
 BOOL WINAPI AskStop(DWORD event) {
@@ -36,9 +113,12 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 bool TakesEscapes(std::FILE* stream) {
+  const HANDLE console = ConsoleOf(stream);
   DWORD mode = 0;
-  return ::GetConsoleMode(ConsoleOf(stream), &mode) != 0 &&
-         ::SetConsoleMode(ConsoleOf(stream), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (!::GetConsoleMode(console, &mode)) return false;
+  static const bool acts = ConsoleActsOnEscapes();
+  return acts && ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+                  ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
 }
 
 void WriteBytesAsTheyAre(std::FILE* stream) {
@@ -57,7 +137,14 @@ int TerminalWidth(std::FILE* terminal) {
 
 // Not every Windows runtime has an unlocked fwrite.
 std::size_t WriteUnlocked(const char* bytes, std::size_t size, std::FILE* stream) {
-  return std::fwrite(bytes, 1, size, stream);
+  if (!WritesToConsole(stream)) return std::fwrite(bytes, 1, size, stream);
+  if (WriteToConsole({bytes, size}, stream)) return size;
+  errno = EIO;
+  return 0;
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+  WriteUnlocked(text.data(), text.size(), stream);
 }
 
 const std::atomic<bool>& StopOnInterrupt() {

@@ -75,8 +75,9 @@ echo "== Wine prefix"
 "$wine" wineboot -i >/dev/null 2>&1
 
 echo "== Test suites under Wine"
-# The suite of the Win32 controls makes windows, which Wine makes only on a display: it runs below.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^win32_tests$'
+# The suite of the Win32 controls makes windows, and Wine's console is a window too: both run below,
+# on a display.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^(win32_tests|console_win32_tests)$'
 
 # A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
 # are under the manifest's UTF-8 code page.
@@ -99,6 +100,24 @@ report="$(cd "$runner_ws" && "$wine" korvane-run.exe --details off | tr -d '\r')
   fail "korvane-run.exe reported: $report"
 expect_bytes "$runner_ws/Output/Пример.txt" "$expected_output"
 [ ! -e "$runner_ws/Settings.txt" ] || fail "korvane-run.exe wrote Settings.txt"
+
+echo "== korvane-run.exe: /? is help, --check names files with backslashes, a quoted GLOB warns"
+(cd "$runner_ws" && "$wine" korvane-run.exe '/?' >"$work/help.out" 2>&1) ||
+  fail "korvane-run.exe /? failed: $(cat "$work/help.out")"
+grep -q '^Usage: korvane-run' "$work/help.out" && grep -q -- '-h, -? or /?' "$work/help.out" ||
+  fail "korvane-run.exe /? printed: $(head -5 "$work/help.out")"
+check_ws="$(make_workspace "$work/check")"
+mkdir "$check_ws/Input/sub"
+printf 'UPDATE_BEGIN_1\nold line\nUPDATE_END_1\nUPDATE_BEGIN_1\nold\nUPDATE_END_1\n' \
+  >"$check_ws/Replacement/ItemsToBeReplaced.txt"
+status=0
+(cd "$check_ws" && "$wine" korvane-run.exe --check --include "'*.txt'" --include '*' \
+  >"$work/check.out" 2>&1) || status=$?
+for expected in '^Input\\sub: is a folder' '^Replacement\\ItemsToBeReplaced\.txt:4: ' \
+  "^--include '\*\.txt': the single quotes are part of the pattern"; do
+  [ "$status" -eq 1 ] && tr -d '\r' <"$work/check.out" | grep -q "$expected" ||
+    fail "--check said ($status), without $expected: $(cat "$work/check.out")"
+done
 
 echo "== korvane-run.exe --diff over several files, one diff past what is kept in memory"
 # Three files are read ahead on a second thread; the diff of the large one (every line changes
@@ -225,8 +244,8 @@ wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
 
-echo "== The Win32 controls' suite under Wine, on the display"
-ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^win32_tests$'
+echo "== The Win32 controls' and the console's suites under Wine, on the display"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^(win32_tests|console_win32_tests)$'
 
 window_ws="$(make_workspace "$work/window")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &

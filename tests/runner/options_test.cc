@@ -69,6 +69,10 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"-"}, "ws=-"},
       {{"--help"}, "help"},
       {{"-h", "ws"}, "help ws=ws"},
+      {{"ws", "-?"}, "help ws=ws"},
+      {{"--", "-?"}, "ws=-?"},
+      // Help on Windows, where the system's own commands take it so; a path elsewhere.
+      {{"/?"}, "ws=/?"},
       {{"--version"}, "version"},
       {{"--dry-run", "--diff", "--explain", "ws"}, "ws=ws dry-run diff explain"},
       {{"ws", "--json", "--dry-run"}, "json ws=ws dry-run"},

@@ -403,6 +403,11 @@ INSTANTIATE_TEST_SUITE_P(
                    1}),
     test::CaseName());
 
+const char* const kQuotedExclude =
+    "--exclude '*.bak': the single quotes are part of the pattern (the shell passed them on, as "
+    "cmd does), so it matches only names that start and end with a quote; quote the pattern "
+    "with double quotes instead: \\\"*.bak\\\"";
+
 // The emptying of Output comes after the warnings before the run, yet before the first file: the
 // document still takes its warning, and --quiet leaves it out with the rest.
 TEST_F(RunnerTest, JsonWarnsOfWhatTheEmptyingLeft) {
@@ -416,6 +421,14 @@ TEST_F(RunnerTest, JsonWarnsOfWhatTheEmptyingLeft) {
   const ProcessResult quiet = Run({"--json", "--quiet", "{ws}"});
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_FALSE(nlohmann::json::parse(quiet.out).contains("warnings"));
+}
+
+// A GLOB given with its single quotes, as cmd passes it on, is a warning in the document too.
+TEST_F(RunnerTest, JsonWarnsOfAQuotedGlob) {
+  const ProcessResult warned = Run({"--json", "--exclude", "'*.bak'", "{ws}"});
+  ASSERT_EQ(warned.status, 0) << warned.err;
+  EXPECT_EQ(nlohmann::json::parse(warned.out)["warnings"],
+            nlohmann::json::parse(std::string(R"([{"text": ")") + kQuotedExclude + R"("}])"));
 }
 
 const std::string kJsonFile =
@@ -612,6 +625,16 @@ INSTANTIATE_TEST_SUITE_P(
                     kItemsFile +
                         "3: marker line inside block 1 (line 1) is taken as one of its lines\n",
                     ""},
+        // The command line's globs come first, in the order of the options.
+        WarningCase{"QuotedGlobs",
+                    {}, {}, {"--include", "'*.txt'", "--exclude", "'*.bak'", "--include", "*"},
+                    "warning: --include '*.txt': the single quotes are part of the pattern (the "
+                    "shell passed them on, as cmd does), so it matches only names that start and "
+                    "end with a quote; quote the pattern with double quotes instead: \"*.txt\"\n"
+                    "warning: --exclude '*.bak': the single quotes are part of the pattern (the "
+                    "shell passed them on, as cmd does), so it matches only names that start and "
+                    "end with a quote; quote the pattern with double quotes instead: \"*.bak\"\n",
+                    kWritten},
         WarningCase{"InputMissing",
                     {}, [](const fs::path& ws) { fs::remove_all(ws / "Input"); }, {},
                     "warning: Input folder \"{ws}/Input\" does not exist\n", ""},
