@@ -1,5 +1,7 @@
 #include "report/box_text.h"
 
+#include <algorithm>
+
 namespace korvane {
 namespace {
 
@@ -19,36 +21,31 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
   return length;
 }
 
-// The bytes of `line` that go on the first row of the box: all of it when it has at most
-// kBoxLineCharacters characters.
-std::size_t FirstRow(std::string_view line) {
-  std::size_t end = 0;
-  std::size_t afterBlank = 0;
-  for (int characters = 0; end < line.size(); ++characters) {
-    if (characters == kBoxLineCharacters) return afterBlank > 0 ? afterBlank : end;
-    if (line[end] == ' ') afterBlank = end + 1;
-    end += CharacterLength(line, end);
-  }
-  return end;
+// The first `end` bytes of `message`, marked as cut.
+std::string CutAt(std::string_view message, std::size_t end) {
+  std::string text(message.substr(0, end));
+  text += kEllipsis;
+  return text;
 }
 
 }  // namespace
 
 std::string BoxText(std::string_view message) {
-  std::string text;
-  int rows = 0;
+  // Walks the message once, remembering where a cut would fall: after kBoxCharacters - 1
+  // characters (leaving room for the ellipsis) or before the break that starts line kBoxLines + 1.
+  // Only the first few thousand bytes are ever looked at, whatever the message's size.
+  std::size_t cut = message.size();
   std::size_t at = 0;
-  while (rows < kBoxLines) {
-    const std::size_t lineEnd = std::min(message.find('\n', at), message.size());
-    const std::size_t rowEnd = at + FirstRow(message.substr(at, lineEnd - at));
-    if (rows > 0) text += '\n';
-    text.append(message.substr(at, rowEnd - at));
-    ++rows;
-    at = rowEnd == lineEnd && lineEnd < message.size() ? lineEnd + 1 : rowEnd;
-    if (rowEnd == message.size()) return text;
+  int lines = 1;
+  for (int characters = 0; at < message.size(); ++characters) {
+    if (characters == kBoxCharacters - 1) cut = at;
+    if (characters == kBoxCharacters) return CutAt(message, cut);
+    if (message[at] == '\n' && ++lines > kBoxLines) {
+      return CutAt(message, std::min(cut, at));
+    }
+    at += CharacterLength(message, at);
   }
-  text += kEllipsis;
-  return text;
+  return std::string(message);
 }
 
 }  // namespace korvane

@@ -7,14 +7,14 @@
 
 namespace korvane {
 
-inline constexpr int kBoxLineCharacters = 100;
 inline constexpr int kBoxLines = 20;
+inline constexpr int kBoxCharacters = 2000;
 
-// `message` as a box shows it: a line longer than kBoxLineCharacters characters is broken after
-// its last blank within them, or after exactly that many where it has none; of the lines that
-// result, the first kBoxLines are kept, and when anything is left out the last one kept ends in
-// "…". A message that fits is returned unchanged. Characters are UTF-8 sequences; any other byte
-// counts as one character (as a Windows-1251 one).
+// `message` as a box shows it. A message of at most kBoxLines lines and kBoxCharacters characters
+// (line breaks included) is returned unchanged; a longer one is cut to fit both, and the cut text
+// ends in "…", which counts within the characters. No line break is ever added: the box wraps a
+// long line itself, and copying the box gives the message's own lines (a path stays one piece).
+// Characters are UTF-8 sequences; any other byte counts as one character (as a Windows-1251 one).
 std::string BoxText(std::string_view message);
 
 }  // namespace korvane

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, in a private Wine prefix that is thrown away afterwards:
 #   1. the cross-built test suites (report, pane, window, win32) through CTest;
-#   2. korvane-run.exe from the unpacked zip on a small workspace, and on the names and paths that
+#   2. the unpacked zip as it comes: the demo's files in Input, block files with CR LF and --init's
+#      header, and a first run that gives README.md's worked example;
+#      korvane-run.exe from the unpacked zip on a small workspace, and on the names and paths that
 #      Windows would trim, map or cut (trailing dots, device names, letter case, long paths, a
 #      drive-relative workspace);
 #   3. korvane.exe from the unpacked zip end to end under a virtual display with a window
@@ -79,13 +81,43 @@ echo "== Test suites under Wine"
 # on a display.
 ctest --test-dir "$build" --output-on-failure --timeout 300 -E '^(win32_tests|console_win32_tests)$'
 
-# A workspace unpacked from the zip, with one input file whose name is Cyrillic UTF-8, as names
-# are under the manifest's UTF-8 code page.
+echo "== The zip as it comes"
+fresh="$work/fresh/$bundle"
+mkdir -p "$work/fresh"
+unzip -q "$zip" -d "$work/fresh"
+diff -r "$root/demo/Input" "$fresh/Input" || fail "the zip's Input is not the demo's"
+# Each block file: the lines before the first block of the file --init writes, then the demo's
+# file, every line ending in CR LF.
+(cd "$work" && "$wine" "$fresh/korvane-run.exe" --init init-ws >/dev/null) ||
+  fail "korvane-run.exe --init failed"
+for name in ItemsToBeReplaced.txt Replacement.txt; do
+  {
+    sed '/^UPDATE_BEGIN_/,$d' "$work/init-ws/Replacement/$name"
+    sed 's/$/\r/' "$root/demo/Replacement/$name"
+  } >"$work/expected-$name"
+  head -1 "$work/expected-$name" | grep -q '^This file' || fail "--init wrote no header in $name"
+  cmp -s "$work/expected-$name" "$fresh/Replacement/$name" ||
+    fail "the zip's Replacement/$name: $(od -c "$fresh/Replacement/$name" | head -8)"
+done
+# The first run gives the report that README.md's worked example shows.
+# Both without the blank lines around them; the README's lines without their indent.
+trim_blank_ends() { sed -e '/./,$!d' | tac | sed -e '/./,$!d' | tac; }
+sed -n '/^and the report, with details on/,/is not written to `Output` at all/p' "$root/README.md" |
+  sed -e '1d' -e '$d' -e 's/^    //' | trim_blank_ends >"$work/worked-example.txt"
+[ -s "$work/worked-example.txt" ] || fail "README.md shows no worked example's report"
+(cd "$fresh" && "$wine" korvane-run.exe | tr -d '\r' | trim_blank_ends >"$work/first-run.txt") ||
+  fail "the first run of the zip failed: $(cat "$work/first-run.txt")"
+diff "$work/worked-example.txt" "$work/first-run.txt" ||
+  fail "the first run of the zip differs from README.md's worked example"
+
+# A workspace unpacked from the zip, its example input files replaced by one whose name is
+# Cyrillic UTF-8, as names are under the manifest's UTF-8 code page.
 make_workspace() {
   local folder="$1"
   mkdir -p "$folder"
   unzip -q "$zip" -d "$folder"
   local ws="$folder/$bundle"
+  rm "$ws/Input/"*
   printf 'alpha\nold line\nomega\n' >"$ws/Input/Пример.txt"
   printf 'UPDATE_BEGIN_1\nold line\nUPDATE_END_1\n' >"$ws/Replacement/ItemsToBeReplaced.txt"
   printf 'UPDATE_BEGIN_1\nnew line\nUPDATE_END_1\n' >"$ws/Replacement/Replacement.txt"

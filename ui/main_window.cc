@@ -238,6 +238,8 @@ void TfKorvane::resizeEvent(QResizeEvent* event) {
   const ScreenRect pane =
       FitPane(design::kPane, width(), height(), design::kPanelHeight, design::kPaneGap);
   reMemo->resize(pane.Width, pane.Height);
+  // The idle list lies under the pane, and must shrink with it not to show beside or below it.
+  lbResults->setGeometry(Designed(FitUnderPane(design::kIdleList, pane)));
 }
 
 bool TfKorvane::eventFilter(QObject* watched, QEvent* event) {

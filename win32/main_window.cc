@@ -203,6 +203,10 @@ void MainWindow::PlacePane(int clientWidth, int clientHeight) {
               Scaled(design::kPanelHeight, dpi_), Scaled(design::kPaneGap, dpi_));
   SetWindowPos(reMemo_->Handle(), nullptr, pane.Left, pane.Top, pane.Width, pane.Height,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  // The idle list lies under the pane, and must shrink with it not to show beside or below it.
+  const ScreenRect list = FitUnderPane(Scaled(design::kIdleList, dpi_), pane);
+  SetWindowPos(lbResults_, nullptr, list.Left, list.Top, list.Width, list.Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Layout() {
@@ -224,7 +228,6 @@ void MainWindow::Layout() {
   place(bClose_, design::kClose);
   place(bRunKorvane_, design::kRun);
   place(bHelp_, design::kHelp);
-  place(lbResults_, design::kIdleList);
   PlacePane(client.right, client.bottom);
   // A drop-down box's height counts its list: the edit field keeps the height its font gives.
   ScreenRect languageBox = design::kLanguageBox;

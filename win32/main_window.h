@@ -44,7 +44,7 @@ class MainWindow : private WindowView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(HINSTANCE instance);
   void Layout();
-  // Sizes the pane for a client area of this size, in pixels.
+  // Sizes the pane, and the idle list under it, for a client area of this size, in pixels.
   void PlacePane(int clientWidth, int clientHeight);
   void ApplyFonts();
   void OnCommand(int id, int code);

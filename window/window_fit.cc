@@ -25,4 +25,10 @@ ScreenRect FitPane(ScreenRect designed, int clientWidth, int clientHeight, int p
   return designed;
 }
 
+ScreenRect FitUnderPane(ScreenRect designed, ScreenRect pane) {
+  designed.Width = std::max(0, std::min(designed.Width, pane.Left + pane.Width - designed.Left));
+  designed.Height = std::max(0, std::min(designed.Height, pane.Top + pane.Height - designed.Top));
+  return designed;
+}
+
 }  // namespace korvane

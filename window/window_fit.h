@@ -39,4 +39,8 @@ ScreenRect FitWindow(int width, int height, FrameMargins frame, ScreenRect avail
 ScreenRect FitPane(ScreenRect designed, int clientWidth, int clientHeight, int panelHeight,
                    int gap);
 
+// A control designed at `designed` wholly under the pane (the idle list), cut to end where the
+// pane `pane` ends, so that a pane shrunk by FitPane still covers it.
+ScreenRect FitUnderPane(ScreenRect designed, ScreenRect pane);
+
 }  // namespace korvane

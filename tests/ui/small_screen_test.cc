@@ -2,6 +2,7 @@
 // leaves 683 x 384 (tests/ui/small_screen.json gives the offscreen platform that screen).
 #include <QApplication>
 #include <QFrame>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,6 +42,19 @@ class SmallScreenTest : public QObject {
     }
   }
 
+  // The disabled, empty list that lies under the pane never shows beside or below it.
+  static void VerifyIdleListUnderThePane(const TfKorvane& window) {
+    const WindowControls controls(window);
+    const QRect list = InWindow(*controls.lbResults, window);
+    const QRect pane = InWindow(*controls.reMemo, window);
+    QVERIFY2(pane.contains(list) || list.isEmpty(),
+             qPrintable(QStringLiteral("list %1x%2, pane %3x%4")
+                            .arg(list.width())
+                            .arg(list.height())
+                            .arg(pane.width())
+                            .arg(pane.height())));
+  }
+
  private slots:
   void opensWithinTheScreen() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -58,6 +72,19 @@ class SmallScreenTest : public QObject {
     QVERIFY(window.rect().contains(InWindow(*controls.bRunKorvane, window)));
     QVERIFY(window.rect().contains(InWindow(*controls.bClose, window)));
     VerifyScrollBarsInSight(window);
+    VerifyIdleListUnderThePane(window);
+  }
+
+  // Shrunk by hand below what the screen allows, then made large again.
+  void resizedKeepsTheIdleListUnderThePane() {
+    TfKorvane window(boxes_, WindowFiles{workspace_.Folder(), {}});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QSize size : {QSize(300, 200), QSize(450, 330), QSize(120, 90), QSize(683, 384)}) {
+      window.resize(size);
+      QTRY_COMPARE(window.size(), size);
+      VerifyIdleListUnderThePane(window);
+    }
   }
 
   void maximizedKeepsThePaneScrollBarsInSight() {

@@ -57,5 +57,27 @@ TEST(FitPaneTest, EndsAboveThePanelInASmallerWindow) {
   EXPECT_EQ(FitPane({8, 27, 491, 335}, 10, 40, 49, 6), (ScreenRect{8, 27, 0, 0}));
 }
 
+TEST(FitUnderPaneTest, StaysWithinThePane) {
+  const ScreenRect list{8, 27, 433, 290};
+  struct Case {
+    const char* name;
+    ScreenRect pane;
+    ScreenRect list;
+  };
+  const Case cases[] = {
+      {"designed pane", {8, 27, 491, 335}, list},
+      {"larger pane", {8, 27, 900, 700}, list},
+      {"lower only", {8, 27, 491, 200}, {8, 27, 433, 200}},
+      {"narrower only", {8, 27, 300, 335}, {8, 27, 300, 290}},
+      {"both", {8, 27, 384, 218}, {8, 27, 384, 218}},
+      {"no pane at all", {8, 27, 0, 0}, {8, 27, 0, 0}},
+      {"list placed inside the pane", {0, 0, 100, 100}, {8, 27, 92, 73}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitUnderPane(list, c.pane), c.list);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

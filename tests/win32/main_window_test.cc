@@ -1,0 +1,56 @@
+// The main window at sizes smaller than designed: the disabled, empty list that lies under the
+// results pane must never show beside or below the pane when the pane shrinks.
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "window/error_box.h"
+
+namespace korvane {
+namespace {
+
+// Boxes that record instead of waiting for a user.
+class RecordingBoxes : public MessageBoxes {
+ public:
+  void ShowError(const std::string& text) override { Shown += text; }
+  void ShowMessage(const std::string& text) override { Shown += text; }
+  bool AskYesNo(const std::string&, std::string_view, std::string_view) override { return false; }
+
+  std::string Shown;
+};
+
+// The rectangle of the child of `window` of the class `type`, on the screen.
+RECT ChildRect(HWND window, const wchar_t* type) {
+  RECT rect{};
+  const HWND child = FindWindowExW(window, nullptr, type, nullptr);
+  EXPECT_NE(child, nullptr);
+  GetWindowRect(child, &rect);
+  return rect;
+}
+
+TEST(MainWindowTest, TheIdleListStaysUnderThePaneAtEverySize) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  RecordingBoxes boxes;
+  MainWindow window(GetModuleHandleW(nullptr), boxes);
+  // Smaller than designed (the pane ends above the panel), far smaller, and larger.
+  for (const SIZE size :
+       {SIZE{400, 330}, SIZE{520, 300}, SIZE{300, 200}, SIZE{150, 120}, SIZE{900, 700}}) {
+    SetWindowPos(window.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    const RECT list = ChildRect(window.Handle(), L"ListBox");
+    const RECT pane = ChildRect(window.Handle(), L"KorvaneResultsPane");
+    SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    RECT joined{};
+    UnionRect(&joined, &list, &pane);
+    EXPECT_TRUE(IsRectEmpty(&list) || EqualRect(&joined, &pane))
+        << "list " << list.left << "," << list.top << " to " << list.right << "," << list.bottom
+        << "; pane " << pane.left << "," << pane.top << " to " << pane.right << "," << pane.bottom;
+  }
+  EXPECT_EQ(boxes.Shown, "");
+}
+
+}  // namespace
+}  // namespace korvane
