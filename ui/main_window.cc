@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,24 +120,25 @@ void TfKorvane::SetUpControls() {
   bOk->setEnabled(false);
   bOk->setFocusPolicy(Qt::NoFocus);
 
-  const auto setUpButton = [this](QPushButton& button, const char* name,
-                                  QStyle::StandardPixmap icon, std::string_view caption,
-                                  const ScreenRect& designed) {
+  const auto setUpButton = [](QPushButton& button, const char* name, const QIcon& icon,
+                              std::string_view caption, const ScreenRect& designed) {
     Name(button, name);
-    button.setIcon(style()->standardIcon(icon));
+    button.setIcon(icon);
     button.setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     button.setGeometry(Designed(designed));
     // A focused button takes Enter for itself, as in a dialog.
     button.setAutoDefault(true);
   };
-  setUpButton(*bClose, "bClose", QStyle::SP_DialogCloseButton, DesignCaptions().Close,
-              design::kClose);
-  setUpButton(*bRunKorvane, "bRunKorvane", QStyle::SP_DialogYesButton, DesignCaptions().Run,
-              design::kRun);
+  // Our own check mark and cross, as the Windows window shows them.
+  setUpButton(*bClose, "bClose", QIcon(QStringLiteral(":/glyphs/close.ico")),
+              DesignCaptions().Close, design::kClose);
+  setUpButton(*bRunKorvane, "bRunKorvane", QIcon(QStringLiteral(":/glyphs/run.ico")),
+              DesignCaptions().Run, design::kRun);
   bRunKorvane->setAutoDefault(false);  // the default button at all times, not only when focused
   bRunKorvane->setDefault(true);
   // A question mark reads as help; the theme's lifebuoy beside Close read as a red cross.
-  setUpButton(*bHelp, "bHelp", QStyle::SP_MessageBoxQuestion, " ", design::kHelp);
+  setUpButton(*bHelp, "bHelp", style()->standardIcon(QStyle::SP_MessageBoxQuestion), " ",
+              design::kHelp);
   const std::string_view tip = DesignCaptions().HelpTip;
   bHelp->setToolTip(QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
 

@@ -18,6 +18,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"KorvaneMainWindow";
 constexpr wchar_t kPanelClass[] = L"KorvanePanel";
 constexpr int kIconResource = 1;
+constexpr int kRunGlyphResource = 2;
+constexpr int kCloseGlyphResource = 3;
 
 // The run's thread asks for its calls with this message to the main window (the pane uses
 // WM_APP + 1 on its own window).
@@ -125,7 +127,9 @@ MainWindow::~MainWindow() {
     DestroyWindow(fKorvane_);
   }
   DeleteObject(font_);
-  if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
+  for (HICON icon : {helpIcon_, runGlyph_, closeGlyph_}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
   if (taskbar_ != nullptr) taskbar_->Release();
 }
 
@@ -184,13 +188,20 @@ void MainWindow::ApplyFonts() {
   // font brings the margins back).
   SendMessageW(cbLangEdit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 
-  // The system's question mark at the size of a small icon for this DPI.
-  if (const auto icon = static_cast<HICON>(
-          LoadImageW(nullptr, IDI_QUESTION, IMAGE_ICON, Scaled(16, dpi_), Scaled(16, dpi_), 0))) {
-    SendMessageW(bHelp_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
-    if (helpIcon_ != nullptr) DestroyIcon(helpIcon_);
-    helpIcon_ = icon;
-  }
+  // The system's question mark for Help and our glyphs for Run and Close, each at the size of a
+  // small icon for this DPI.
+  const int side = Scaled(16, dpi_);
+  const auto setImage = [side](HWND button, HINSTANCE from, const wchar_t* name, HICON& held) {
+    const auto icon = static_cast<HICON>(LoadImageW(from, name, IMAGE_ICON, side, side, 0));
+    if (icon == nullptr) return;
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    if (held != nullptr) DestroyIcon(held);
+    held = icon;
+  };
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(fKorvane_, GWLP_HINSTANCE));
+  setImage(bHelp_, nullptr, IDI_QUESTION, helpIcon_);
+  setImage(bRunKorvane_, instance, MAKEINTRESOURCEW(kRunGlyphResource), runGlyph_);
+  setImage(bClose_, instance, MAKEINTRESOURCEW(kCloseGlyphResource), closeGlyph_);
   reMemo_->SetDpi(dpi_);
 }
 

@@ -92,7 +92,10 @@ class MainWindow : private WindowView {
 
   UINT dpi_ = 96;
   HFONT font_ = nullptr;
+  // The buttons' pictures at the window's DPI, replaced when it changes.
   HICON helpIcon_ = nullptr;
+  HICON runGlyph_ = nullptr;
+  HICON closeGlyph_ = nullptr;
   HWND toolTips_ = nullptr;  // the tooltips of the window's controls
   // Each control's tooltip, kept alive for the tooltip control, which points at the text.
   std::map<Control, std::wstring> toolTipTexts_;

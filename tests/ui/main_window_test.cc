@@ -466,6 +466,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(Focused(), controls_->bRunKorvane);
   }
 
+  // Run and Close show our own check mark and cross, from the same pictures as the Windows
+  // window, at every size they are drawn.
+  void runAndCloseShowOurGlyphs() {
+    Open();
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {controls_->bRunKorvane, QStringLiteral(":/glyphs/run.ico")},
+        {controls_->bClose, QStringLiteral(":/glyphs/close.ico")}};
+    for (const auto& [button, glyph] : buttons) {
+      const QIcon ours(glyph);
+      QVERIFY2(ours.availableSizes().contains(QSize(32, 32)), qPrintable(glyph));
+      for (const int side : {16, 32}) {
+        const QImage shown = button->icon().pixmap(side).toImage();
+        QCOMPARE(shown.size(), QSize(side, side));
+        QCOMPARE(shown, ours.pixmap(side).toImage());
+      }
+    }
+  }
+
   void controlAsDesigned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");

@@ -1,5 +1,6 @@
 // The main window at sizes smaller than designed: the disabled, empty list that lies under the
-// results pane must never show beside or below the pane when the pane shrinks.
+// results pane must never show beside or below the pane when the pane shrinks. And Run and Close
+// carry our own glyphs (packaging/glyphs), the pictures the Qt window shows too.
 #include "win32/main_window.h"
 
 #include <commctrl.h>
@@ -50,6 +51,32 @@ TEST(MainWindowTest, TheIdleListStaysUnderThePaneAtEverySize) {
         << "; pane " << pane.left << "," << pane.top << " to " << pane.right << "," << pane.bottom;
   }
   EXPECT_EQ(boxes.Shown, "");
+}
+
+// The width of an icon's picture, in pixels.
+int WidthOf(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+TEST(MainWindowTest, RunAndCloseShowOurGlyphsAtTheWindowsDpi) {
+  RecordingBoxes boxes;
+  MainWindow window(GetModuleHandleW(nullptr), boxes);
+  const HWND panel = FindWindowExW(window.Handle(), nullptr, L"KorvanePanel", nullptr);
+  ASSERT_NE(panel, nullptr);
+  const int side = MulDiv(16, static_cast<int>(GetDpiForWindow(window.Handle())), 96);
+  for (const wchar_t* caption : {L"&Run", L"&Close"}) {
+    const HWND button = FindWindowExW(panel, nullptr, L"BUTTON", caption);
+    ASSERT_NE(button, nullptr);
+    const auto glyph = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    ASSERT_NE(glyph, nullptr) << "no picture on the button";
+    EXPECT_EQ(WidthOf(glyph), side);
+  }
 }
 
 }  // namespace
