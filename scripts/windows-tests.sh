@@ -264,11 +264,12 @@ while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 export DISPLAY=":$display"
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-wait_for 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+wait_for 60 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-# Focus goes through the window manager, so it must be managing the display first.
-wait_for 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+# Focus goes through the window manager, so it must be managing the display first. On a loaded
+# machine it has taken more than half a minute to start.
+wait_for 120 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # The Wine server of the steps before runs without a display, and the programs it starts next
 # would show their windows nowhere: it is ended, so the window's start brings one up that knows
