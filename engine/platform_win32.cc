@@ -46,13 +46,59 @@ std::string Win32ErrorText(unsigned long error) {
   return TrimErrorText(std::move(message));
 }
 
+namespace {
+
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return ::GetFileInformationByHandle(a, &first) && ::GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// The final path put together from the handle's name on its volume ("", links followed) and
+// the drive under which that name opens the very same file. For systems whose
+// GetFinalPathNameByHandle cannot tell a path past MAX_PATH (Wine). "" when no drive fits.
+std::string FinalPathByDrive(HANDLE handle) {
+  constexpr DWORD kBufferBytes = sizeof(FILE_NAME_INFO) + 0x10000 * sizeof(wchar_t);
+  std::string buffer(kBufferBytes, '\0');
+  if (!::GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), kBufferBytes)) {
+    return {};
+  }
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+  const std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  if (!name.starts_with(L'\\')) return {};
+  const DWORD drives = ::GetLogicalDrives();
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+    if ((drives & (1u << (letter - L'A'))) == 0) continue;
+    const std::wstring candidate = std::wstring(L"\\\\?\\") + letter + L':' + name;
+    const HANDLE there = ::CreateFileW(candidate.c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (there == INVALID_HANDLE_VALUE) continue;
+    const bool same = SameFile(handle, there);
+    ::CloseHandle(there);
+    if (same) return Utf8FromWide(candidate);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string Win32FinalPath(void* handle, const std::string& fallback) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
         ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0) return fallback;
+    if (length == 0) {
+      const DWORD error = ::GetLastError();
+      std::string byDrive = FinalPathByDrive(handle);
+      if (!byDrive.empty()) return byDrive;
+      ::SetLastError(error);
+      return fallback;
+    }
     if (length < path.size()) {
       path.resize(length);
       return Utf8FromWide(path);

@@ -33,14 +33,29 @@ bool WritesToConsole(std::FILE* stream) {
   return IsTerminal(stream);
 }
 
+// The code page the system was set up with. Not CP_ACP: the manifest makes this process's own
+// code page UTF-8, while legacy names on disk are in the system's. Where that is UTF-8 too, or
+// cannot be told, such names are read as Windows-1251, as the window reads them.
+UINT LegacyCodePage() {
+  static const UINT codePage = [] {
+    DWORD number = 0;
+    const bool told =
+        ::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                         reinterpret_cast<LPWSTR>(&number), sizeof number / sizeof(wchar_t)) > 0;
+    return told && number != 0 && number != CP_UTF8 ? static_cast<UINT>(number) : 1251u;
+  }();
+  return codePage;
+}
+
 // ConsoleText's reading of bytes that are not UTF-8: the system's ANSI code page.
 void AppendAnsiText(std::string_view bytes, std::u16string& text) {
   const int size = static_cast<int>(bytes.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  const UINT codePage = LegacyCodePage();
+  const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   if (length <= 0) return;
   const std::size_t end = text.size();
   text.resize(end + static_cast<std::size_t>(length));
-  ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&text[end]),
+  ::MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&text[end]),
                         length);
 }
 

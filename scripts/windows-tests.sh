@@ -239,7 +239,7 @@ status=0
 [ "$status" -eq 1 ] && grep -q 'Settings.txt: is UTF-16LE' "$work/check.out" ||
   fail "--check on a Settings.txt in UTF-16 said ($status): $(cat "$work/check.out")"
 
-echo "== Windows names: a drive-relative workspace and a long Cyrillic one"
+echo "== Windows names: a drive-relative workspace, and one of 400 characters"
 # Y: is a drive of its own; "Y:" given from Y:\ws means that folder, never the drive's root,
 # whose Output must stay as it is.
 drive="$work/drive-y"
@@ -252,11 +252,21 @@ mv "$drive_ws" "$drive/ws"
   >"$work/drive.out" 2>&1) || fail "korvane-run.exe Y: failed: $(cat "$work/drive.out")"
 expect_bytes "$drive/ws/Output/Пример.txt" "$expected_output"
 expect_bytes "$drive/Output/keep.txt" "the root's\n"
-cyrillic="$work/$(printf 'Ж%.0s' {1..75})/$(printf 'Ж%.0s' {1..75})"  # 300 bytes of UTF-8
+# A workspace path of more than 400 characters, and a file name of 244 in its Input: found from
+# the program's own folder, and named on the command line from a short current folder.
+cyrillic="$work/$(printf 'Ж%.0s' {1..120})/$(printf 'Ж%.0s' {1..120})/$(printf 'Ж%.0s' {1..120})"
 cyrillic_ws="$(make_workspace "$cyrillic")"
+long_name="$(printf 'n%.0s' {1..240}).txt"
+printf 'old line\n' >"$cyrillic_ws/Input/$long_name"
 (cd "$cyrillic_ws" && timeout 120 "$wine" korvane-run.exe --quiet >"$work/cyrillic.out" 2>&1) ||
-  fail "korvane-run.exe in a long Cyrillic path failed: $(cat "$work/cyrillic.out")"
+  fail "korvane-run.exe in a workspace of 400 characters failed: $(cat "$work/cyrillic.out")"
 expect_bytes "$cyrillic_ws/Output/Пример.txt" "$expected_output"
+expect_bytes "$cyrillic_ws/Output/$long_name" 'new line\r\n'
+rm "$cyrillic_ws/Output/"*
+(cd "$work" && timeout 120 "$wine" "$cyrillic_ws/korvane-run.exe" --quiet "Z:${cyrillic_ws//\//\\}" \
+  >"$work/cyrillic.out" 2>&1) ||
+  fail "korvane-run.exe on a workspace of 400 characters failed: $(cat "$work/cyrillic.out")"
+expect_bytes "$cyrillic_ws/Output/$long_name" 'new line\r\n'
 
 echo "== korvane.exe end to end"
 display=90
@@ -280,7 +290,9 @@ wait_for 120 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$w
 echo "== The Win32 controls' and the console's suites under Wine, on the display"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^(win32_tests|console_win32_tests)$'
 
-window_ws="$(make_workspace "$work/window")"
+# The window's workspace lies past MAX_PATH too: more than 400 characters.
+window_folder="$work/window/$(printf 'w%.0s' {1..160})/$(printf 'Ш%.0s' {1..120})"
+window_ws="$(make_workspace "$window_folder/$(printf 'w%.0s' {1..100})")"
 (cd "$window_ws" && exec "$wine" korvane.exe) &
 program=$!
 title='^Korvane by Quenlow$'

@@ -15,15 +15,6 @@
 namespace korvane {
 namespace {
 
-// `bytes` as the system's ANSI code page reads them.
-std::wstring AnsiText(const std::string& bytes) {
-  std::wstring text(bytes.size(), L'\0');
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
 class ConsoleTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -69,7 +60,11 @@ class ConsoleTest : public ::testing::Test {
   short width_ = 0;
 };
 
+// The suite runs with the programs' manifest, which makes the process's own code page UTF-8, on a
+// system whose ANSI code page is Windows-1251 (CMakeLists.txt): a legacy name must still read as
+// the system's code page has it.
 TEST_F(ConsoleTest, ShowsUtf8AsUtf8AndOtherBytesAsTheAnsiCodePageReadsThem) {
+  ASSERT_EQ(::GetACP(), static_cast<UINT>(CP_UTF8));
   ASSERT_TRUE(IsTerminal(stream_));
   const std::string cp1251Name = "\xcf\xf0\xe8\xec\xe5\xf0";  // "Пример" in Windows-1251
   StdoutPane pane(stream_, false, true);
@@ -78,8 +73,8 @@ TEST_F(ConsoleTest, ShowsUtf8AsUtf8AndOtherBytesAsTheAnsiCodePageReadsThem) {
   pane.Finish();
   WriteText(stream_, "warning: Input\\" + cp1251Name + "\n");
   EXPECT_EQ(Row(0), L"1. Пример.txt 文件");
-  EXPECT_EQ(Row(1), L"Файл " + AnsiText(cp1251Name) + L".txt: найден");
-  EXPECT_EQ(Row(2), L"warning: Input\\" + AnsiText(cp1251Name));
+  EXPECT_EQ(Row(1), L"Файл Пример.txt: найден");
+  EXPECT_EQ(Row(2), L"warning: Input\\Пример");
 }
 
 TEST_F(ConsoleTest, WritesEscapesOnlyWhereTheConsoleActsOnThem) {
