@@ -12,9 +12,11 @@ timed run, as a real run of korvane-run must empty Output: korvane-run, the floo
 themselves, cp and sd through the `rm` that starts their shell command. Every run starts after a
 sync. Two exceptions, on W1, W4 and the tree WT: the plain floor (bench/plain_floor.cc) writes
 into a folder emptied before its timed run, and korvane-run is timed a second time the same way
-("korvane-run into an emptied Output"), so that its own work is compared with the floor's apart
-from the deleting of the previous files, which the file system may make slow. The floor also writes the report korvane-run wrote in its warm-up to the same
-sink (standard output, /dev/null when timed). sd works in place, so its run is timed together
+("korvane-emptied"), so that its own work is compared with the floor's apart from the deleting
+of the previous files, which the file system may make slow (after a sync, ext4 with online
+discard takes about 0.2 ms a file). The floors also write the report korvane-run wrote in its
+warm-up to the same sink (standard output, /dev/null when timed). WT is a tree: korvane-run and
+the plain floor walk it (--recursive), and neither io_floor nor the peer runs on it. sd works in place, so its run is timed together
 with the copy of the input it works on.
 
 Wall time comes from a monotonic clock around the child; peak RSS from the child's own rusage
