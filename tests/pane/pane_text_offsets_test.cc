@@ -125,9 +125,8 @@ TEST_F(PaneTextOffsetsTest, TellsTheWeightOfARange) {
     std::optional<bool> bold;
   };
   const Case cases[] = {
-      {{11, 18}, true},   {{0, 11}, false},   {{5, 12}, std::nullopt},
-      {{17, 19}, true},   {{18, 18}, true},   {{24, 24}, false},
-      {{0, 24}, std::nullopt},
+      {{11, 18}, true}, {{0, 11}, false},  {{5, 12}, std::nullopt}, {{17, 19}, true},
+      {{18, 18}, true}, {{24, 24}, false}, {{0, 24}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.span.Begin << ".." << c.span.End);
