@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "pane/drawn_runs.h"
+#include "win32/automation_core.h"
 #include "win32/design.h"
 #include "win32/window_owner.h"
 
@@ -49,6 +50,7 @@ PaneControl::PaneControl(HWND parent, int id, UINT dpi) {
 }
 
 PaneControl::~PaneControl() {
+  DisconnectAutomation();
   if (window_ != nullptr) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DeleteDC(measure_);
   DeleteObject(plain_);
@@ -95,6 +97,7 @@ void PaneControl::Clear() {
   UpdateScrollBars();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 void PaneControl::AddLine(const std::string& line) {
@@ -128,6 +131,7 @@ void PaneControl::Flush() {
   if (followCaret_) EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 double PaneControl::EstimatedWidth(std::u16string_view text, bool bold) {
@@ -272,6 +276,7 @@ void PaneControl::AfterSelectionChange() {
   EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, FALSE);
+  Announce(automation::kTextSelectionChangedEvent);
 }
 
 void PaneControl::Copy() const {
@@ -571,6 +576,17 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window_, &paint);
       return 0;
     }
+    case WM_GETOBJECT:
+      // Only the automation core asks for this object; other requests are the system's.
+      if (static_cast<LONG>(lParam) == automation::kRootObjectId &&
+          AutomationCore::Get().ReturnRawElementProvider != nullptr) {
+        return AutomationCore::Get().ReturnRawElementProvider(window_, wParam, lParam,
+                                                              AutomationProvider());
+      }
+      break;
+    case WM_DESTROY:
+      DisconnectAutomation();
+      break;
     case WM_NCDESTROY: {
       const HWND window = window_;
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
