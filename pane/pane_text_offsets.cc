@@ -4,6 +4,11 @@
 
 namespace korvane {
 
+std::ptrdiff_t PaneTextOffsets::LineStart(std::ptrdiff_t line) const {
+  line = std::clamp<std::ptrdiff_t>(line, 0, model_.LineCount());
+  return model_.UnitsBefore(line) + line;
+}
+
 std::ptrdiff_t PaneTextOffsets::OffsetOf(TextPosition position) const {
   const std::ptrdiff_t line = std::clamp<std::ptrdiff_t>(position.Line, 0, model_.LineCount());
   return LineStart(line) + std::clamp<std::ptrdiff_t>(position.Column, 0, model_.LineLength(line));

@@ -30,7 +30,8 @@ class PaneTextOffsets {
   explicit PaneTextOffsets(const PaneModel& model) : model_(model) {}
 
   std::ptrdiff_t Length() const { return LineStart(model_.LineCount()); }
-  std::ptrdiff_t LineStart(std::ptrdiff_t line) const { return model_.UnitsBefore(line) + line; }
+  // Where line `line` starts, the line clamped to 0..LineCount(): the end of the text past it.
+  std::ptrdiff_t LineStart(std::ptrdiff_t line) const;
   std::ptrdiff_t OffsetOf(TextPosition position) const;
   // The position of `offset`, clamped into the text; the offset of a line break is the end of its
   // line.

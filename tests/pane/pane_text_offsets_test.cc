@@ -53,6 +53,8 @@ TEST_F(PaneTextOffsetsTest, ReadsTheLinesWithTheirBreaks) {
     EXPECT_EQ(text_.PositionOf(c.offset), c.position);
     EXPECT_EQ(text_.OffsetOf(c.position), text_.Clamped(c.offset));
   }
+  // Past the last line, as a view's last drawn line can be: the end of the text.
+  EXPECT_EQ(text_.LineStart(5), 24);
   // The caret after a run stands at the very end of the text.
   EXPECT_EQ(text_.OffsetOf(model_.Caret()), 24);
 }

@@ -90,9 +90,8 @@ class PaneAutomationTest : public ::testing::Test {
     EXPECT_EQ(range->ExpandToEnclosingUnit(automation::TextUnit_Line), S_OK);
     return range;
   }
-  std::u16string SelectedText() {
-    SAFEARRAY* ranges = nullptr;
-    EXPECT_EQ(text_->GetSelection(&ranges), S_OK);
+  // The only range of `ranges`, which it destroys.
+  static ComPtr<ITextRangeProvider> OnlyRange(SAFEARRAY* ranges) {
     EXPECT_EQ(ranges->rgsabound[0].cElements, 1u);
     LONG index = 0;
     ComPtr<IUnknown> first;
@@ -102,7 +101,12 @@ class PaneAutomationTest : public ::testing::Test {
     EXPECT_EQ(first->QueryInterface(automation::kTextRangeProviderId,
                                     reinterpret_cast<void**>(range.GetAddressOf())),
               S_OK);
-    return TextOf(range.Get());
+    return range;
+  }
+  std::u16string SelectedText() {
+    SAFEARRAY* ranges = nullptr;
+    EXPECT_EQ(text_->GetSelection(&ranges), S_OK);
+    return TextOf(OnlyRange(ranges).Get());
   }
 
   // A key pressed on the pane, with Shift or Ctrl held as the pane reads them.
@@ -137,6 +141,10 @@ TEST_F(PaneAutomationTest, IsAReadOnlyDocumentOfTheSameTextAsTheQtPane) {
   const std::u16string shared = offsets.Text({0, offsets.Length()});
   EXPECT_EQ(shared, kWhole);
   EXPECT_EQ(TextOf(Document().Get()), shared);
+  // The pane shows all of it, down to the empty line after the last.
+  SAFEARRAY* visible = nullptr;
+  EXPECT_EQ(text_->GetVisibleRanges(&visible), S_OK);
+  EXPECT_EQ(TextOf(OnlyRange(visible).Get()), shared);
 
   BSTR value = nullptr;
   EXPECT_EQ(value_->get_Value(&value), S_OK);
