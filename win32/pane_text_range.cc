@@ -64,11 +64,12 @@ PaneTextRange::PaneTextRange(PaneAutomation* owner, OffsetSpan span) : owner_(ow
 
 PaneTextRange::~PaneTextRange() { owner_->Release(); }
 
-PaneTextRange* PaneTextRange::Ours(ITextRangeProvider* range) {
+PaneTextRange* PaneTextRange::Ours(ITextRangeProvider* range) const {
   void* ours = nullptr;
   if (range == nullptr || FAILED(range->QueryInterface(kPaneTextRangeId, &ours))) return nullptr;
   range->Release();  // the caller's reference keeps it
-  return static_cast<PaneTextRange*>(ours);
+  PaneTextRange* const other = static_cast<PaneTextRange*>(ours);
+  return other->owner_ == owner_ ? other : nullptr;
 }
 
 std::ptrdiff_t& PaneTextRange::Endpoint(TextPatternRangeEndpoint endpoint) {

@@ -62,8 +62,8 @@ class PaneTextRange final : public automation::ITextRangeProvider {
 
   // The pane, with the range clamped to its text; null once the pane is gone.
   AutomatedPane* Connected();
-  // Our own range behind `range`, or null for anyone else's.
-  static PaneTextRange* Ours(ITextRangeProvider* range);
+  // Our own range over the same pane behind `range`, or null for anyone else's.
+  PaneTextRange* Ours(ITextRangeProvider* range) const;
   std::ptrdiff_t& Endpoint(automation::TextPatternRangeEndpoint endpoint);
   // After one end moved: the other follows it rather than cross it.
   void KeepOrder(automation::TextPatternRangeEndpoint moved);

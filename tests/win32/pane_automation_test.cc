@@ -247,6 +247,42 @@ TEST_F(PaneAutomationTest, TellsBoldLinesByTheirFontWeight) {
   EXPECT_EQ(TextOf(found.Get()), u"Total: 2 files\n");
 }
 
+TEST_F(PaneAutomationTest, FindsTextAndSelectsItInThePane) {
+  struct Case {
+    const char* what;
+    const wchar_t* sought;
+    BOOL backward;
+    BOOL ignoreCase;
+    const char16_t* found;  // null for nothing
+    TextPosition start;
+  };
+  const Case cases[] = {
+      {"Cyrillic in another case", L"файл", FALSE, TRUE, u"Файл", {1, 4}},
+      {"not when the case counts", L"файл", FALSE, FALSE, nullptr, {}},
+      {"the first from the start", L"2", FALSE, FALSE, u"2", {1, 11}},
+      {"the last from the end", L"2", TRUE, FALSE, u"2", {2, 7}},
+      {"across a line break", L"txt\n ", FALSE, FALSE, u"txt\n ", {0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BSTR sought = SysAllocString(c.sought);
+    ComPtr<ITextRangeProvider> found;
+    EXPECT_EQ(Document()->FindText(sought, c.backward, c.ignoreCase, found.GetAddressOf()), S_OK);
+    SysFreeString(sought);
+    if (c.found == nullptr) {
+      EXPECT_EQ(found, nullptr);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(TextOf(found.Get()), c.found);
+    // Selected by the reader, it is the pane's selection.
+    EXPECT_EQ(found->Select(), S_OK);
+    EXPECT_EQ(pane_->Model().SelectionStart(), c.start);
+    EXPECT_EQ(pane_->Model().SelectedText(), c.found);
+    EXPECT_EQ(SelectedText(), c.found);
+  }
+}
+
 TEST_F(PaneAutomationTest, RangesHeldByAClientOutliveAClearAndThePane) {
   ComPtr<ITextRangeProvider> whole = Document();
   ComPtr<ITextRangeProvider> last = Line(2);
