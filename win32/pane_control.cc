@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "pane/drawn_runs.h"
-#include "win32/automation_core.h"
 #include "win32/design.h"
 #include "win32/window_owner.h"
 
@@ -577,13 +576,7 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETOBJECT:
-      // Only the automation core asks for this object; other requests are the system's.
-      if (static_cast<LONG>(lParam) == automation::kRootObjectId &&
-          AutomationCore::Get().ReturnRawElementProvider != nullptr) {
-        return AutomationCore::Get().ReturnRawElementProvider(window_, wParam, lParam,
-                                                              AutomationProvider());
-      }
-      break;
+      return AnswerGetObject(wParam, lParam);
     case WM_DESTROY:
       DisconnectAutomation();
       break;

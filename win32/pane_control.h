@@ -75,6 +75,8 @@ class PaneControl : public ResultsPane, private PaneLayout, private AutomatedPan
   std::pair<std::ptrdiff_t, std::ptrdiff_t> ShownLines() const override;
   RECT BoxOf(std::ptrdiff_t line, std::ptrdiff_t from, std::ptrdiff_t to) const override;
   TextPosition PositionAt(POINT point) const override { return PositionAt(point.x, point.y); }
+  // WM_GETOBJECT: the provider for the automation core, anything else as any window answers.
+  LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
   // Tells the automation clients, if there is a provider and they listen.
   void Announce(EVENTID event);
   // Cuts the provider off the pane before the pane goes.

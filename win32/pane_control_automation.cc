@@ -12,6 +12,15 @@ IRawElementProviderSimple* PaneControl::AutomationProvider() {
   return automation_;
 }
 
+LRESULT PaneControl::AnswerGetObject(WPARAM wParam, LPARAM lParam) {
+  const AutomationCore& core = AutomationCore::Get();
+  if (static_cast<LONG>(lParam) == automation::kRootObjectId &&
+      core.ReturnRawElementProvider != nullptr) {
+    return core.ReturnRawElementProvider(window_, wParam, lParam, AutomationProvider());
+  }
+  return DefWindowProcW(window_, WM_GETOBJECT, wParam, lParam);
+}
+
 void PaneControl::Announce(EVENTID event) {
   // No provider: no client has asked for the pane, and a long run costs nothing more.
   if (automation_ != nullptr) automation_->Raise(event);
