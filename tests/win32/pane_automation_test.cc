@@ -283,6 +283,28 @@ TEST_F(PaneAutomationTest, FindsTextAndSelectsItInThePane) {
   }
 }
 
+TEST_F(PaneAutomationTest, PlacesEachLineOfARangeOnTheScreen) {
+  SAFEARRAY* boxes = nullptr;
+  EXPECT_EQ(Document()->GetBoundingRectangles(&boxes), S_OK);
+  // Left, top, width and height of each of the three lines; nothing of the empty line after them,
+  // which the range ends at the start of.
+  ASSERT_EQ(boxes->rgsabound[0].cElements, 12u);
+  double* values = nullptr;
+  SafeArrayAccessData(boxes, reinterpret_cast<void**>(&values));
+  const double height = values[3];
+  EXPECT_GT(height, 0);
+  for (int line = 0; line < 3; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(values[4 * line + 1], values[1] + line * height);
+    EXPECT_GT(values[4 * line + 2], 0);
+    EXPECT_EQ(values[4 * line + 3], height);
+  }
+  // The bold summary line is the widest.
+  EXPECT_GT(values[10], values[2]);
+  SafeArrayUnaccessData(boxes);
+  SafeArrayDestroy(boxes);
+}
+
 TEST_F(PaneAutomationTest, RangesHeldByAClientOutliveAClearAndThePane) {
   ComPtr<ITextRangeProvider> whole = Document();
   ComPtr<ITextRangeProvider> last = Line(2);
