@@ -1,16 +1,17 @@
 // The UI Automation provider interfaces and identifiers that the pane needs and MinGW's headers do
 // not declare: the Text and Value patterns, their enumerations and the few identifiers of control
-// types, events and text attributes. Laid out as Microsoft documents them for providers: the
+// types, events and text attributes. Laid out as Windows documents them for providers: the
 // methods in the order given there, with their published interface identifiers. They live in a
 // namespace of their own, so that headers which one day declare them too cannot clash. MinGW's
 // uiautomationcoreapi.h does not compile as C++ (a parameter there is named "new"), so its few
 // constants are here as well, and its functions are found at run time (win32/automation_core.h).
 #pragma once
 
+#include <windows.h>
+
 #include <ole2.h>
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
-#include <windows.h>
 
 namespace korvane::automation {
 
