@@ -49,6 +49,7 @@ PaneControl::PaneControl(HWND parent, int id, UINT dpi) {
 }
 
 PaneControl::~PaneControl() {
+  DisconnectAutomation();
   if (window_ != nullptr) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DeleteDC(measure_);
   DeleteObject(plain_);
@@ -95,6 +96,7 @@ void PaneControl::Clear() {
   UpdateScrollBars();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 void PaneControl::AddLine(const std::string& line) {
@@ -128,6 +130,7 @@ void PaneControl::Flush() {
   if (followCaret_) EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 double PaneControl::EstimatedWidth(std::u16string_view text, bool bold) {
@@ -272,6 +275,7 @@ void PaneControl::AfterSelectionChange() {
   EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, FALSE);
+  Announce(automation::kTextSelectionChangedEvent);
 }
 
 void PaneControl::Copy() const {
@@ -571,6 +575,11 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window_, &paint);
       return 0;
     }
+    case WM_GETOBJECT:
+      return AnswerGetObject(wParam, lParam);
+    case WM_DESTROY:
+      DisconnectAutomation();
+      break;
     case WM_NCDESTROY: {
       const HWND window = window_;
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
