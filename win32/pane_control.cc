@@ -101,9 +101,7 @@ void PaneControl::Clear() {
 
 void PaneControl::AddLine(const std::string& line) {
   if (!linesAdded_) {
-    // The view follows the lines only from where the user left it: the caret at the end, in view.
-    followCaret_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line, firstLine_,
-                                                        model_.LineCount(), TextArea().bottom);
+    followCaret_ = scroll_.FollowsAppendedLines(model_, firstLine_, TextArea().bottom);
   }
   model_.AddLine(line);
   linesAdded_ = true;
