@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include "patch/patch_lines.h"
 
@@ -39,8 +40,7 @@ class LineFilter {
 };
 
 // The lines of the two middles that the other middle holds too, numbered so that equal lines get
-// equal numbers, and where each stands among its middle's lines. Line numbers take 32 bits, as
-// they would in any table of a file's lines that fits in memory twice.
+// equal numbers, and where each stands among its middle's lines; both kinds of number below kNone.
 struct SharedLines {
   std::vector<std::uint32_t> oldNumbers, newNumbers;
   std::vector<std::uint32_t> oldWhere, newWhere;
@@ -141,10 +141,13 @@ LineChanges::LineChanges(std::string_view oldText, std::string_view newText, std
 
 void LineChanges::MarkMiddles(std::string_view oldMiddle, std::string_view newMiddle,
                               std::size_t costLimit) {
-  const std::size_t newLines = CountLines(newMiddle);
+  const std::size_t oldLines = CountLines(oldMiddle), newLines = CountLines(newMiddle);
+  if (oldLines >= kNone || newLines >= kNone) {
+    throw std::length_error("A diff compares files of fewer than 4,294,967,295 lines.");
+  }
   const SharedLines shared = FindSharedLines(oldMiddle, newMiddle, newLines);
   const ChangeMarks marks = MarkChanges(shared.oldNumbers, shared.newNumbers, costLimit);
-  removed_.assign(CountLines(oldMiddle), true);
+  removed_.assign(oldLines, true);
   added_.assign(newLines, true);
   for (std::size_t i = 0; i < shared.oldWhere.size(); ++i) {
     removed_[shared.oldWhere[i]] = marks.removed[i];
