@@ -159,6 +159,7 @@ def measure(name, folder, args):
           file=sys.stderr, flush=True)
 
     results = {key: [] for key in commands}
+    loads = [os.getloadavg()[0]]
     for round_number in range(args.runs):
         for system in SYSTEMS:
             for program in PROGRAMS:
@@ -170,11 +171,12 @@ def measure(name, folder, args):
         print(f"  round {round_number + 1}/{args.runs}: " + ", ".join(
             f"{system} {program} {format_seconds(results[(system, program)][-1][0])}"
             for system in SYSTEMS for program in PROGRAMS), file=sys.stderr, flush=True)
+        loads.append(os.getloadavg()[0])
     empty_folder(floor_out)
     medians = {key: (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs))
                for key, runs in results.items()}
     return {"name": name, "files": files, "bytes": input_bytes, "medians": medians,
-            "runs": results}
+            "runs": results, "loads": (min(loads), max(loads))}
 
 
 def start_cost(args, root):
@@ -196,12 +198,14 @@ def report(rows, start, runs):
     verdicts = []
     for row in rows:
         medians = row["medians"]
-        ratios = {}
+        ratios, to_floor = {}, {}
         for system in SYSTEMS:
             korvane, floor, plain = (medians[(system, p)] for p in PROGRAMS)
             ratios[system] = (korvane[0] / plain[0], korvane[1] / plain[1])
+            to_floor[system] = korvane[0] / floor[0]
             lines.append(
-                f"| {TITLES.get(row['name'], row['name'])} | {row['files']:,} files, "
+                f"| {TITLES.get(row['name'], row['name'])} | {row['files']:,} "
+                f"file{'s' if row['files'] != 1 else ''}, "
                 f"{format_size(row['bytes'])} | {'Linux' if system == 'linux' else 'Wine'} "
                 f"| {format_seconds(korvane[0])} | {format_seconds(floor[0])} "
                 f"| {format_seconds(plain[0])} | {korvane[0] / floor[0]:.2f}x "
@@ -211,7 +215,9 @@ def report(rows, start, runs):
         verdicts.append(
             f"- {'PASS' if wall <= 1.5 else 'FAIL'}  {row['name'].upper()} under Wine within 1.5x "
             f"of Linux, korvane-run to the plain floor: {ratios['wine'][0]:.2f}x against "
-            f"{ratios['linux'][0]:.2f}x, {wall:.2f}x (by CPU {cpu:.2f}x)")
+            f"{ratios['linux'][0]:.2f}x, {wall:.2f}x (by CPU {cpu:.2f}x); to io_floor, which "
+            f"deletes its previous output too: {to_floor['wine']:.2f}x against "
+            f"{to_floor['linux']:.2f}x, {to_floor['wine'] / to_floor['linux']:.2f}x")
         korvane, plain = medians[("wine", "korvane")], medians[("wine", "plain")]
         ours = korvane[0] - plain[0]
         verdicts.append(
@@ -221,7 +227,10 @@ def report(rows, start, runs):
             + (f" ({ours / row['files'] * 1e6:.0f} us a file)" if row["files"] > 1 else ""))
     return (f"{chr(10).join(lines)}\n\nMedians of {runs} interleaved runs after one warm-up run "
             f"each. A Windows program's start under Wine (io_floor.exe on an empty folder): "
-            f"{format_seconds(start[0])}.\n\n{chr(10).join(verdicts)}\n")
+            f"{format_seconds(start[0])}. One-minute load average during the rounds: "
+            + ", ".join(f"{row['name'].upper()} {row['loads'][0]:.1f} to {row['loads'][1]:.1f}"
+                        for row in rows)
+            + f".\n\n{chr(10).join(verdicts)}\n")
 
 
 def main():
