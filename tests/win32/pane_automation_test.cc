@@ -11,6 +11,7 @@
 
 #include "pane/pane_text_offsets.h"
 #include "win32/automation_core.h"
+#include "tests/win32/pane_host.h"
 #include "win32/pane_control.h"
 
 namespace korvane {
@@ -39,17 +40,6 @@ std::u16string TextOf(ITextRangeProvider* range) {
 class PaneAutomationTest : public ::testing::Test {
  public:
   PaneAutomationTest() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    PaneControl::Register(instance);
-    WNDCLASSW type{};
-    type.lpfnWndProc = DefWindowProcW;
-    type.hInstance = instance;
-    type.lpszClassName = L"PaneAutomationTestHost";
-    RegisterClassW(&type);
-    host_ = CreateWindowW(L"PaneAutomationTestHost", L"", 0, 0, 0, 500, 400, HWND_MESSAGE, nullptr,
-                          instance, nullptr);
-    pane_ = std::make_unique<PaneControl>(host_, 1, 96);
-    SetWindowPos(pane_->Handle(), nullptr, 0, 0, 400, 300, SWP_NOZORDER);
     pane_->AddLine("1. a.txt");
     pane_->AddLine("    \xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb \xe2\x80\x93 2");
     pane_->SetStyle(TextStyle::Bold);
@@ -69,10 +59,6 @@ class PaneAutomationTest : public ::testing::Test {
     EXPECT_EQ(pattern->QueryInterface(automation::kValueProviderId,
                                       reinterpret_cast<void**>(value_.GetAddressOf())),
               S_OK);
-  }
-  ~PaneAutomationTest() override {
-    pane_.reset();
-    DestroyWindow(host_);
   }
 
   ComPtr<ITextRangeProvider> Document() {
@@ -126,13 +112,11 @@ class PaneAutomationTest : public ::testing::Test {
   }
 
  protected:
-  std::unique_ptr<PaneControl> pane_;
+  test::PaneHost host_;
+  std::unique_ptr<PaneControl>& pane_ = host_.pane;
   ComPtr<IRawElementProviderSimple> provider_;
   ComPtr<ITextProvider> text_;
   ComPtr<IValueProvider> value_;
-
- private:
-  HWND host_ = nullptr;
 };
 
 TEST_F(PaneAutomationTest, IsAReadOnlyDocumentOfTheSameTextAsTheQtPane) {
