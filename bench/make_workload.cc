@@ -1,6 +1,6 @@
 // make_workload: writes one benchmark workspace (Input/, Output/, Replacement/, Settings.txt).
 //
-//   make_workload w1|w2|w2c|w2s|w3|w4|w5|wt full|quick FOLDER
+//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER
 //
 // Every byte comes from fixed seeds, so the same arguments always give the same files. FOLDER must
 // not exist yet or be empty.
@@ -12,6 +12,9 @@
 //   w2c w2 with CR LF line ends throughout, the usual shape of the files the tool is for.
 //   w2s the file of w2c with a list of one block, which occurs once: the job a plain
 //       find-and-replace tool can do too.
+//   w2d 48 MiB of the lines of w2 ended by LF, with a list of one block: the run writes every line
+//       with CR LF, so --diff shows every line changed. The shape for --diff's peak memory; the
+//       same size at both scales, since a smaller file would measure the program's own size.
 //   w3  adversarial: 1,000,000 identical lines and one block of 5,000 such lines followed by a
 //       line that never occurs, so a partial match stands at every position.
 //   w4  many blocks: 5,000 blocks of 3 lines, 1,000 files of 2,000 lines, each file holding
@@ -309,13 +312,13 @@ void MakeW4(const std::string& folder, bool quick) {
 }
 
 // `lineEnd` ends every line; `onlyBlock` >= 0 lists that block alone (the file stays the same).
-void MakeW2(const std::string& folder, bool quick, std::string_view lineEnd, int onlyBlock) {
+void MakeW2(const std::string& folder, std::uint64_t targetBytes, std::string_view lineEnd,
+            int onlyBlock) {
   Random random(201);
   TextMaker text(202);
   std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 8, 40, 86);
   MakeWorkspace(folder, onlyBlock < 0 ? blocks : std::vector<Block>{blocks[onlyBlock]});
 
-  const std::uint64_t targetBytes = quick ? (32ULL << 20) : (512ULL << 20);
   const std::uint64_t expectedLines = targetBytes / 64;
   // Where the blocks go: blocks 1-30 whole (every third of them a second time, later), blocks
   // 31-50 all but their last line, which is followed by an ordinary line instead.
@@ -390,20 +393,23 @@ void MakeW5(const std::string& folder, bool quick) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[2], "full") != 0 && std::strcmp(argv[2], "quick") != 0)) {
-    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w3|w4|w5|wt full|quick FOLDER\n");
+    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER\n");
     return 2;
   }
   const std::string workload = argv[1];
   const bool quick = std::strcmp(argv[2], "quick") == 0;
   const std::string folder = argv[3];
+  const std::uint64_t w2Bytes = quick ? (32ULL << 20) : (512ULL << 20);
   if (workload == "w1") {
     MakeW1(folder, quick);
   } else if (workload == "w2") {
-    MakeW2(folder, quick, "\n", -1);
+    MakeW2(folder, w2Bytes, "\n", -1);
   } else if (workload == "w2c") {
-    MakeW2(folder, quick, "\r\n", -1);
+    MakeW2(folder, w2Bytes, "\r\n", -1);
   } else if (workload == "w2s") {
-    MakeW2(folder, quick, "\r\n", 1);
+    MakeW2(folder, w2Bytes, "\r\n", 1);
+  } else if (workload == "w2d") {
+    MakeW2(folder, 48ULL << 20, "\n", 1);
   } else if (workload == "w3") {
     MakeW3(folder, quick);
   } else if (workload == "w4") {

@@ -24,8 +24,11 @@ Wall time comes from a monotonic clock around the child; peak RSS from the child
 is killed and shown as "> CAP s"; once that has happened on a workload, its later peer runs are
 skipped, since they would only repeat it.
 
-After the rounds, korvane-run --diff runs once on W2 (under a limit on its address space, so that
-a diff that needs too much memory fails instead of the machine) for its peak memory.
+After the rounds, korvane-run --dry-run --diff runs once on W2 and on W2d, whichever are among the
+workloads (under a limit on its address space, so that a diff that needs too much memory fails
+instead of the machine), for its peak memory as a ratio to the largest input file. W2d is only
+measured so: its 48 MiB LF file, whose every line the run ends with CR LF, is the shape where the
+diff has the most lines to tell apart for its size.
 """
 
 import argparse
@@ -273,22 +276,39 @@ def measure(name, folder, args):
     return row
 
 
-def measure_diff(folder, args):
-    """One korvane-run --diff on the workload in `folder`: its peak memory and the diff's size."""
+DIFF_WORKLOADS = ("w2", "w2d")
+DIFF_RSS_TARGET = 2.2  # peak memory of --dry-run --diff, as a multiple of the largest file
+
+
+def diff_start(path):
+    """Where the diffs start in korvane-run's output: at the first note or file header after the
+    report."""
+    with open(path, "rb") as text:
+        offset = 0
+        for line in text:
+            if line.startswith((b"--- ", b"Only line endings differ in ", b"No difference in ")):
+                return offset
+            offset += len(line)
+    return offset
+
+
+def measure_diff(name, folder, args):
+    """One korvane-run --dry-run --diff on the workload in `folder`: its peak memory and the
+    diff's size."""
     workspace = os.path.join(folder, "workspace")
     files, input_bytes = input_stats(os.path.join(workspace, "Input"))
     largest = max(entry.stat().st_size for entry in os.scandir(os.path.join(workspace, "Input")))
     out = os.path.join(folder, "diff-report.txt")
     limit = 4 * largest + (2 << 30)
-    print(f"diff: korvane-run --diff on {format_size(input_bytes)}, address space limited to "
-          f"{format_size(limit)}", file=sys.stderr, flush=True)
-    result = run_timed([args.korvane, "--diff", workspace], None, out, memory_limit=limit,
-                       may_fail=True)
-    size = os.path.getsize(out)
-    report_bytes = os.path.getsize(os.path.join(folder, "korvane-report.txt"))
+    print(f"{name}: korvane-run --dry-run --diff on {format_size(input_bytes)}, address space "
+          f"limited to {format_size(limit)}", file=sys.stderr, flush=True)
+    result = run_timed([args.korvane, "--dry-run", "--diff", workspace], None, out,
+                       memory_limit=limit, may_fail=True)
+    diff_bytes = os.path.getsize(out) - diff_start(out)
     os.unlink(out)
-    return {"largest": largest, "rss": result.peak_kib * 1024, "seconds": result.seconds,
-            "diff_bytes": max(0, size - report_bytes), "failure": result.failure, "limit": limit}
+    return {"name": name, "largest": largest, "rss": result.peak_kib * 1024,
+            "seconds": result.seconds, "diff_bytes": diff_bytes, "failure": result.failure,
+            "limit": limit}
 
 
 TITLES = {"w1": "W1 many files", "w2": "W2 one big file", "w2c": "W2c CR LF",
@@ -336,7 +356,7 @@ def table(rows, cap):
     return "\n".join(lines)
 
 
-def verdicts(rows, diff):
+def verdicts(rows, diffs):
     by_name = {row["name"]: row for row in rows}
     out = []
 
@@ -403,17 +423,18 @@ def verdicts(rows, diff):
         verdict(per_byte["w3"] <= 2 * per_byte["w2"],
                 f"(kept) W3 time per input byte at most 2x W2's: {per_byte['w3']:.2f} ns/B "
                 f"against {per_byte['w2']:.2f} ns/B ({per_byte['w3'] / per_byte['w2']:.2f}x)")
-    if diff:
-        limit = 2 * diff["largest"] + diff["diff_bytes"]
+    for diff in diffs:
+        title = f"--dry-run --diff on {diff['name'].upper()} peak memory at most " \
+                f"{DIFF_RSS_TARGET:g}x the largest file"
         if diff["failure"]:
-            verdict(False, f"--diff on W2 peak memory at most 2x the largest file + the diff: "
-                           f"failed under an address-space limit of {format_size(diff['limit'])} "
-                           f"({diff['failure']})")
+            verdict(False, f"{title}: failed under an address-space limit of "
+                           f"{format_size(diff['limit'])} ({diff['failure']})")
         else:
-            verdict(diff["rss"] <= limit,
-                    f"--diff on W2 peak memory at most 2x the largest file + the diff: "
-                    f"{format_size(diff['rss'])} against {format_size(limit)} "
-                    f"({diff['rss'] / limit:.2f}x; diff {format_size(diff['diff_bytes'])})")
+            ratio = diff["rss"] / diff["largest"]
+            verdict(ratio <= DIFF_RSS_TARGET,
+                    f"{title}: {format_size(diff['rss'])} against "
+                    f"{format_size(diff['largest'])} ({ratio:.2f}x; diff "
+                    f"{format_size(diff['diff_bytes'])})")
     return "\n".join(out)
 
 
@@ -424,8 +445,9 @@ def main():
     parser.add_argument("--plain-floor", required=True)
     parser.add_argument("--peer", required=True)
     parser.add_argument("--root", required=True, help="folder holding one folder per workload")
-    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w3,w4,w5,wt")
-    parser.add_argument("--diff", action="store_true", help="also measure --diff on w2")
+    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w2d,w3,w4,w5,wt")
+    parser.add_argument("--diff", action="store_true",
+                        help="also measure --dry-run --diff on w2 and w2d")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cap", type=float, default=300)
     parser.add_argument("--out", help="also write the table and verdicts to this file")
@@ -433,13 +455,15 @@ def main():
     if args.runs < 1:
         sys.exit("measure: --runs must be at least 1")
 
+    workloads = args.workloads.split(",")
     rows = [measure(name, os.path.join(args.root, name), args)
-            for name in args.workloads.split(",")]
-    diff = measure_diff(os.path.join(args.root, "w2"), args) if args.diff else None
+            for name in workloads if name != "w2d"]
+    diffs = [measure_diff(name, os.path.join(args.root, name), args)
+             for name in DIFF_WORKLOADS if args.diff and name in workloads]
     text = (f"{table(rows, args.cap)}\n\n"
             f"Medians of {args.runs} interleaved runs after one warm-up run each; "
             f"peer runs capped at {args.cap:.0f} s.\n\n"
-            f"Targets:\n{verdicts(rows, diff)}\n")
+            f"Targets:\n{verdicts(rows, diffs)}\n")
     print(text)
     details = []
     for row in rows:
@@ -454,11 +478,12 @@ def main():
             f"{format_seconds(korvane['max'])} over {korvane['timed']} runs, CPU median "
             f"{format_seconds(korvane['cpu'])}; {others}; report: {'; '.join(row['totals'])}; "
             f"{'; '.join(row['checks'])}")
-    if diff:
+    for diff in diffs:
         details.append(
-            f"- --diff on W2: {format_seconds(diff['seconds'])}, peak RSS "
-            f"{format_size(diff['rss'])}, diff {format_size(diff['diff_bytes'])}, largest file "
-            f"{format_size(diff['largest'])}{', ' + diff['failure'] if diff['failure'] else ''}")
+            f"- --dry-run --diff on {diff['name'].upper()}: {format_seconds(diff['seconds'])}, "
+            f"peak RSS {format_size(diff['rss'])}, diff {format_size(diff['diff_bytes'])}, "
+            f"largest file {format_size(diff['largest'])}"
+            f"{', ' + diff['failure'] if diff['failure'] else ''}")
     details = "\n".join(details)
     print(details)
     if args.out:

@@ -12,6 +12,7 @@
 
 #include "engine/directory.h"
 #include "engine/folder.h"
+#include "engine/handle_info_win32.h"
 #include "engine/platform.h"
 #include "engine/system_path_win32.h"
 
@@ -123,27 +124,26 @@ void VisitBelow(const std::string& top, const FolderVisitor& visit) {
   }
 }
 
-// The final path of the folder at `path` as the system resolves it, or "" when it cannot tell.
-std::string FinalPathOfFolder(const std::string& path) {
+// The object name (ObjectNameOf) of the folder at `path`, or "" when the system cannot tell.
+std::string ObjectNameOfFolder(const std::string& path) {
   const HANDLE folder = OpenFolder(path);
   if (folder == INVALID_HANDLE_VALUE) return {};
-  std::string final = Win32FinalPath(folder, "");
+  std::string name = ObjectNameOf(folder);
   ::CloseHandle(folder);
-  return final;
+  return name;
 }
 
-// Whether the final path `final` is known to lie outside the folder whose final path is
-// `folderFinal`. Windows shows a link as a reparse point, and opening one with
+// Whether the open entry whose object name is `entry` is known to lie outside the folder whose
+// object name is `folder`. Windows shows a link as a reparse point, and opening one with
 // FILE_FLAG_OPEN_REPARSE_POINT opens the link; where a system shows a link as what it leads to
-// (Wine with a Unix link), the handle leads elsewhere, and only its final path tells. Where the
-// system cannot tell a final path (Wine past MAX_PATH), the attributes, already looked at, decide.
-// The name itself is not compared: a system may spell it otherwise (Wine cuts a trailing dot), and
-// what lies in the very folder being emptied is to go anyway.
-bool LeadsOutOf(const std::string& final, const std::string& folderFinal) {
-  const std::size_t last = final.rfind('\\');
-  if (folderFinal.empty() || last == std::string::npos) return false;
-  return WithoutTrailingSeparators(final.substr(0, last + 1)) !=
-         WithoutTrailingSeparators(folderFinal);
+// (Wine with a Unix link), the handle leads elsewhere, and only its name tells. Where the system
+// cannot tell a name, the attributes, already looked at, decide. The entry's own name is not
+// compared: a system may spell it otherwise (Wine cuts a trailing dot), and what lies in the very
+// folder being emptied is to go anyway.
+bool LeadsOutOf(const std::string& entry, const std::string& folder) {
+  const std::size_t last = entry.rfind('\\');
+  if (folder.empty() || last == std::string::npos) return false;
+  return WithoutTrailingSeparators(entry.substr(0, last + 1)) != WithoutTrailingSeparators(folder);
 }
 
 // True when the last call failed for another reason than the entry being gone meanwhile.
@@ -152,27 +152,30 @@ bool FailedOnAnEntryThere() {
   return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
-// Deletes the entry `name` of the folder at `folder` (final path `folderFinal`) when it is a file
+// Deletes the entry `name` of the folder at `folder` (object name `folderName`) when it is a file
 // or a link (to a file or a folder), through a handle on the entry itself: what a link points at
 // is never deleted, and the entry deleted is the one looked at. A folder is left to the caller.
 // Returns true when a file or link stayed: a read-only file, one the system would not delete, or
 // one that is not what its name leads to; an entry gone meanwhile did not stay.
-bool DeleteFileOrLink(const std::string& folder, const std::string& folderFinal,
+bool DeleteFileOrLink(const std::string& folder, const std::string& folderName,
                       const std::string& name) {
   const HANDLE entry =
       ::CreateFileW(SystemPath(JoinPath(folder, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (entry == INVALID_HANDLE_VALUE) return FailedOnAnEntryThere();
-  BY_HANDLE_FILE_INFORMATION info{};
-  const DWORD attributes = ::GetFileInformationByHandle(entry, &info) ? info.dwFileAttributes : 0;
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  const DWORD attributes =
+      ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &info, sizeof info)
+          ? info.FileAttributes
+          : 0;
   const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   const bool folderItself =
       attributes != 0 && !link && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   bool deleted = false;
   if (attributes != 0 && (link || (!folderItself && !readOnly)) &&
-      !LeadsOutOf(Win32FinalPath(entry, ""), folderFinal)) {
+      !LeadsOutOf(ObjectNameOf(entry), folderName)) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     deleted = ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
@@ -195,7 +198,7 @@ std::vector<std::string> ClearBelow(const std::string& top) {
   std::string path = WithoutTrailingSeparators(top);
   std::string relative;  // of `path` below the top, with "/" between folders
   std::vector<std::vector<std::pair<std::string, DWORD>>> pending(1);
-  std::vector<std::string> finals{FinalPathOfFolder(path)};  // of each folder on the way down
+  std::vector<std::string> names{ObjectNameOfFolder(path)};  // of each folder on the way down
   // For each folder entered, how many entries had stayed when it was: a folder that stays with
   // none named below it is named itself.
   std::vector<std::size_t> stayedBefore;
@@ -204,7 +207,7 @@ std::vector<std::string> ClearBelow(const std::string& top) {
     auto& entries = pending.back();
     if (entries.empty()) {
       pending.pop_back();
-      finals.pop_back();
+      names.pop_back();
       if (pending.empty()) break;
       const std::string emptied = path;
       path.resize(path.rfind('\\'));
@@ -225,16 +228,16 @@ std::vector<std::string> ClearBelow(const std::string& top) {
     const std::string childRelative = Below(relative, name);
     if (!IsRealFolder(attributes)) {
       // A link to a folder goes too, never what it links to.
-      if (DeleteFileOrLink(path, finals.back(), name)) stayed.push_back(childRelative);
+      if (DeleteFileOrLink(path, names.back(), name)) stayed.push_back(childRelative);
       continue;
     }
-    std::string childFinal = FinalPathOfFolder(child);
-    if (LeadsOutOf(childFinal, finals.back())) {
+    std::string childName = ObjectNameOfFolder(child);
+    if (LeadsOutOf(childName, names.back())) {
       stayed.push_back(childRelative);
       continue;
     }
     pending.emplace_back();
-    finals.push_back(std::move(childFinal));
+    names.push_back(std::move(childName));
     stayedBefore.push_back(stayed.size());
     (void)ListEntriesLastFirst(child, pending.back());
     path = child;
@@ -331,7 +334,7 @@ std::unique_ptr<Directory> Directory::Subfolder(const std::string& name, bool cr
   // A link that the system shows as a folder leads out of this one: refused as a link is.
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(folder, &info) || !IsRealFolder(info.dwFileAttributes) ||
-      LeadsOutOf(Win32FinalPath(folder, ""), Win32FinalPath(AsHandle(handle_), ""))) {
+      LeadsOutOf(ObjectNameOf(folder), ObjectNameOf(AsHandle(handle_)))) {
     ::CloseHandle(folder);
     return std::unique_ptr<Directory>(new Directory(path, -1, ERROR_DIRECTORY));
   }
@@ -377,10 +380,10 @@ std::vector<std::string> Directory::ClearTree() const {
 std::vector<std::string> Directory::Clear() const {
   std::vector<std::string> names;
   List(names);
-  const std::string final = Win32FinalPath(reinterpret_cast<void*>(handle_), "");
+  const std::string folderName = ObjectNameOf(AsHandle(handle_));
   std::vector<std::string> stayed;
   for (const std::string& name : names) {
-    if (DeleteFileOrLink(path_, final, name)) stayed.push_back(name);
+    if (DeleteFileOrLink(path_, folderName, name)) stayed.push_back(name);
   }
   return stayed;
 }

@@ -11,6 +11,7 @@
 #include "engine/file_io.h"
 #include "engine/file_io_internal.h"
 #include "engine/folder.h"
+#include "engine/handle_info_win32.h"
 #include "engine/platform.h"
 #include "engine/system_path_win32.h"
 
@@ -52,9 +53,14 @@ struct ReplacedFile {
   std::optional<FileIdentity> identity;  // what the path leads to, when it could be opened
 };
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {info.dwVolumeSerialNumber,
-          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+// The identity of an open file by its index alone. The files a run compares by identity, those it
+// writes and those it finds at their names, all lie in Output's tree, which no link or mount point
+// leads out of (Directory::Subfolder refuses them), and so on one volume: its serial number tells
+// nothing there, and asking for it costs a round trip to the mount manager under Wine.
+std::optional<FileIdentity> IdentityOf(HANDLE file) {
+  const std::optional<std::uint64_t> index = FileIndexOf(file);
+  if (!index) return std::nullopt;
+  return FileIdentity{0, *index};
 }
 
 ReplacedFile Inspect(const std::string& path) {
@@ -76,10 +82,10 @@ ReplacedFile Inspect(const std::string& path) {
   HandleCloser closer(file);
   found.exists = true;
   found.attributes = ownAttributes;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(file, &info)) {
-    found.attributes = info.dwFileAttributes;
-    found.identity = IdentityOf(info);
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info)) {
+    found.attributes = info.FileAttributes;
+    found.identity = IdentityOf(file);
   }
   found.onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
   if (isLink) found.finalPath = Win32FinalPath(file, path);
@@ -87,6 +93,21 @@ ReplacedFile Inspect(const std::string& path) {
 }
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Gives the open `file` the name at `path`, replacing a file there when `replace` is set; a link
+// there is replaced itself, never what it points at. Through the handle the system need not look
+// the file up by its name again.
+bool RenameOpenFile(HANDLE file, const std::string& path, bool replace) {
+  const std::wstring target = SystemPath(path);
+  std::string buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t), '\0');
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = replace;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  target.copy(info->FileName, target.size());
+  return ::SetFileInformationByHandle(file, FileRenameInfo, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
+}
 
 // Refuses to replace what Windows itself would refuse to create a file over (a folder or a
 // read-only file, for which it answers "Access is denied"), and devices.
@@ -197,9 +218,10 @@ void AtomicFileWriter::Open(unsigned bits) {
   if (!folder_->IsOpen()) ThrowCannotCreate(path_, Win32ErrorText(folder_->OpenError()));
   for (int attempt = 0; file_ == -1; ++attempt) {
     tempName_ = PartialFileName();
-    const HANDLE file =
-        ::CreateFileW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(), GENERIC_WRITE, 0,
-                      nullptr, CREATE_NEW, bits != 0 ? bits : FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Delete access lets Commit rename the file through this handle.
+    const HANDLE file = ::CreateFileW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(),
+                                      GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                      bits != 0 ? bits : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       file_ = reinterpret_cast<std::intptr_t>(file);
       continue;
@@ -222,18 +244,14 @@ void AtomicFileWriter::SyncToDisk() {
 
 void AtomicFileWriter::Commit() {
   Flush();
-  const HANDLE file = AsHandle(file_);
-  file_ = -1;
-  BY_HANDLE_FILE_INFORMATION written{};
-  if (::GetFileInformationByHandle(file, &written)) written_ = IdentityOf(written);
-  if (!::CloseHandle(file)) ThrowStreamWriteError();
-  // A plain rename does not replace an existing file on Windows; this does, in one step, and
-  // replaces a link itself rather than what it points at.
-  if (!::MoveFileExW(SystemPath(JoinPath(folder_->Path(), tempName_)).c_str(),
-                     SystemPath(JoinPath(folder_->Path(), name_)).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowCannotCreate(path_, LastErrorText());
-  }
+  const HANDLE file = AsHandle(std::exchange(file_, -1));
+  if (const std::optional<FileIdentity> identity = IdentityOf(file)) written_ = *identity;
+  // Renamed while still open: a plain rename does not replace an existing file on Windows; this
+  // does, in one step. Closing afterwards cannot fail for the bytes, which WriteFile took.
+  const bool renamed = RenameOpenFile(file, JoinPath(folder_->Path(), name_), true);
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(file);
+  if (!renamed) ThrowCannotCreate(path_, Win32ErrorText(error));
   tempName_.clear();
 }
 

@@ -152,10 +152,22 @@ class FileOut {
   std::size_t systemCopyMinimum_;
 };
 
-// Gathers an output file in memory.
+// Counts the bytes of an output file.
+class CountingOut {
+ public:
+  void Text(std::string_view bytes) { size_ += bytes.size(); }
+  void Span(std::size_t, std::size_t size) { size_ += size; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  std::size_t size_ = 0;
+};
+
+// Gathers an output file of `size` bytes in memory, allocated once: a string grown by doubling
+// would hold its old bytes and a copy of them at once, and up to twice its size at the end.
 class StringOut {
  public:
-  explicit StringOut(std::string_view input) : input_(input) {}
+  StringOut(std::string_view input, std::size_t size) : input_(input) { bytes_.reserve(size); }
   void Text(std::string_view bytes) { bytes_ += bytes; }
   void Span(std::size_t offset, std::size_t size) { bytes_ += input_.substr(offset, size); }
   std::string& Bytes() { return bytes_; }
@@ -218,7 +230,9 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
     });
     return;
   }
-  StringOut out(text);
+  CountingOut size;
+  BuildReplaced(text, plan, marks, insertedBreak, size);
+  StringOut out(text, size.Size());
   BuildReplaced(text, plan, marks, insertedBreak, out);
   if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(out.Bytes()); });
   listener.OutputWritten(reportName, text, out.Bytes());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 #include "pane/word_rule.h"
 
 namespace korvane {

@@ -89,6 +89,10 @@ class PaneModel {
   // Line `line` (0 <= line <= LineCount()); the empty line after the last break for LineCount().
   std::u16string_view Line(std::ptrdiff_t line) const;
   std::ptrdiff_t LineLength(std::ptrdiff_t line) const;
+  // The code units of the lines before `line` (0 <= line <= LineCount()), breaks not counted.
+  std::ptrdiff_t UnitsBefore(std::ptrdiff_t line) const {
+    return static_cast<std::ptrdiff_t>(starts_[static_cast<std::size_t>(line)]);
+  }
   bool IsBold(std::ptrdiff_t line) const;
 
   // The caret is one end of the selection; nothing is selected when the anchor is the same.

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "pane/pane_model.h"
+
 namespace korvane {
 
 // Which part of the text is in view: the line at the top and how far the text is scrolled to the
@@ -40,12 +42,17 @@ class PaneScroll {
   std::ptrdiff_t LastDrawnLine(std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
                                int height) const;
   // Whether the view, with `firstLine` at the top of a text area `height` pixels high over
-  // `lineCount` appended lines, draws `line` (whole or in part). Lines appended while the caret's
-  // line is in view scroll the view along with the caret; once the user scrolled away, the view
-  // stays where they put it.
+  // `lineCount` appended lines, draws `line` (whole or in part).
   bool Shows(std::ptrdiff_t line, std::ptrdiff_t firstLine, std::ptrdiff_t lineCount,
              int height) const {
     return line >= firstLine && line <= LastDrawnLine(firstLine, lineCount, height);
+  }
+  // Whether lines about to be appended to `model` take the view along with them, as the caret
+  // goes along by itself (PaneModel::AddLine): only while the caret stands at the end with
+  // nothing selected and its line is in view. Once the user scrolled away or selected, the view
+  // stays where they put it, also while a run's lines keep coming.
+  bool FollowsAppendedLines(const PaneModel& model, std::ptrdiff_t firstLine, int height) const {
+    return model.CaretAtEnd() && Shows(model.Caret().Line, firstLine, model.LineCount(), height);
   }
   // Where the row of `line` begins, in pixels from the top of the text area, with `firstLine` at
   // the top.

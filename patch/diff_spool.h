@@ -1,6 +1,7 @@
 // DiffSpool: the diffs of a run, kept until the report before them is done. They stay in memory
-// up to a limit and go on in an anonymous temporary file past it, so that printing the diff of a
-// large file takes no more memory than comparing it.
+// up to a limit, which counts the files being compared too, and go on in an anonymous temporary
+// file past it, so that the diff of a large file adds little to the memory that holding the file
+// and its output takes.
 #pragma once
 
 #include <cstddef>
@@ -13,21 +14,36 @@ namespace korvane {
 
 class DiffSpool {
  public:
-  // `memoryLimit`: how many bytes are kept in memory before the rest goes to a file.
+  // `memoryLimit`: how many bytes the text and the files held beside it may take in memory before
+  // the text goes to a file.
   explicit DiffSpool(std::size_t memoryLimit = std::size_t{64} << 20);
   ~DiffSpool();
   DiffSpool(const DiffSpool&) = delete;
   DiffSpool& operator=(const DiffSpool&) = delete;
 
+  // While one exists, `bytes` of files being compared are held in memory beside the text, and
+  // count towards the limit: text that would pass it with them goes to the file, what is held
+  // already as soon as the object is made.
+  class HeldBeside {
+   public:
+    HeldBeside(DiffSpool& spool, std::size_t bytes);
+    ~HeldBeside();
+    HeldBeside(const HeldBeside&) = delete;
+    HeldBeside& operator=(const HeldBeside&) = delete;
+
+   private:
+    DiffSpool& spool_;
+  };
+
   // Text is added as it is to a std::string.
   DiffSpool& operator+=(std::string_view text) {
     text_ += text;
-    if (text_.size() >= limit_) Spill();
+    if (text_.size() >= spillAt_) Spill();
     return *this;
   }
   DiffSpool& operator+=(char byte) {
     text_ += byte;
-    if (text_.size() >= limit_) Spill();
+    if (text_.size() >= spillAt_) Spill();
     return *this;
   }
 
@@ -41,8 +57,13 @@ class DiffSpool {
   // cannot be written.
   void Spill();
 
+  // Sets spillAt_ from the limit, the bytes held beside the text and whether the file is open.
+  void SetSpillPoint();
+
   std::size_t limit_;
-  std::string text_;  // what is not in the file, which comes after what is
+  std::size_t heldBeside_ = 0;
+  std::size_t spillAt_;  // the size of the text in memory that goes to the file
+  std::string text_;     // what is not in the file, which comes after what is
   std::FILE* file_ = nullptr;
 };
 

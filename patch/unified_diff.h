@@ -4,35 +4,12 @@
 // their endings differs on every such line.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "patch/diff_spool.h"
 
 namespace korvane {
-
-// One step of an edit script that turns sequence A into sequence B.
-enum class Edit : char {
-  Keep,    // the next element of A is the next element of B
-  Remove,  // the next element of A is not in B
-  Add,     // the next element of B is not in A
-};
-
-// Above this many edits in one part of the comparison, DiffSequences stops looking for the
-// shortest script there and splits that part at the furthest point it has reached.
-inline constexpr std::size_t kDiffCostLimit = 1024;
-
-// An edit script from `a` to `b`: Keep and Remove steps consume `a` in order, Keep and Add steps
-// consume `b`, and within each run of changes the Removes come before the Adds. The script is the
-// shortest one (fewest Removes and Adds) as long as no part of the comparison needs more than
-// `costLimit` edits; past that it is still correct but may be longer. Time O((N+M) D) with the
-// limit bounding D per part, memory O(N+M).
-std::vector<Edit> DiffSequences(const std::vector<std::uint32_t>& a,
-                                const std::vector<std::uint32_t>& b,
-                                std::size_t costLimit = kDiffCostLimit);
 
 // How UnifiedFileDiff shows the lines of its hunks.
 enum class DiffView : char {
@@ -44,10 +21,6 @@ enum class DiffView : char {
   // them shows its ending as "<CR><LF>" or "<LF>".
   Readable,
 };
-
-// Splits `bytes` after every LF, as patch tools count lines: a CR belongs to its line's bytes, and
-// the last line may have no LF. Joining the lines gives `bytes` back.
-std::vector<std::string_view> SplitAfterLineFeeds(std::string_view bytes);
 
 // `path` as it stands in a diff's file header: as it is, or, when it holds a blank, a control
 // byte, a double quote, a backslash or bytes that are not UTF-8, in double quotes with the C
@@ -61,15 +34,17 @@ std::string DiffHeaderPath(std::string_view path);
 //   "--- Input/<name>", "+++ Output/<name>" (quoted as DiffHeaderPath says), then hunks
 //   "@@ -a,b +c,d @@" (",1" left out, as usual) with 3 lines of context, lines prefixed by " ",
 //   "-" or "+" and "\ No newline at end of file" after a line that has no LF.
-// Lines are the ones of SplitAfterLineFeeds and are compared byte for byte. A first note line says
-// "Only line endings differ in <name>" when the files hold the same lines in the run's sense (CR
-// LF, lone CR and lone LF each end a line) but not the same bytes, and identical files give just
-// "No difference in <name>"; a note quotes the name when it holds control bytes or is not UTF-8.
-// Memory: the diff's text plus a few dozen bytes per line of the two files.
+// Lines end after an LF, as patch tools count them, and are compared byte for byte. A first note
+// line says "Only line endings differ in <name>" when the files hold the same lines in the run's
+// sense (CR LF, lone CR and lone LF each end a line) but not the same bytes, and identical files
+// give just "No difference in <name>"; a note quotes the name when it holds control bytes or is not
+// UTF-8. Memory: the diff's text plus what LineChanges needs, about two bytes per line of `output`
+// while the lines are compared and a bit per line after.
 std::string UnifiedFileDiff(const std::string& name, std::string_view input,
                             std::string_view output, DiffView view = DiffView::Patch);
 
-// The same text added to `spool` as it is made, so that it never stands whole in memory.
+// The same text added to `spool` as it is made, so that it never stands whole in memory; the spool
+// counts `input` and `output` as held in memory meanwhile.
 void AppendUnifiedFileDiff(DiffSpool& spool, const std::string& name, std::string_view input,
                            std::string_view output, DiffView view = DiffView::Patch);
 

@@ -45,4 +45,20 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::string ValidUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const Utf8Character character = DecodeUtf8(bytes);
+    const auto length = static_cast<std::size_t>(character.Length);
+    if (character.Valid) {
+      text += bytes.substr(0, length);
+    } else {
+      text += "\xEF\xBF\xBD";
+    }
+    bytes.remove_prefix(length);
+  }
+  return text;
+}
+
 }  // namespace korvane

@@ -3,6 +3,7 @@
 // the same answer to "which bytes form a character here", and takes it from this one decoder.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace korvane {
@@ -24,5 +25,8 @@ Utf8Character DecodeUtf8(std::string_view bytes);
 
 // True when the whole of `bytes` is well-formed UTF-8 by the rule above.
 bool IsValidUtf8(std::string_view bytes);
+
+// `bytes` with each byte that does not belong to a well-formed sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view bytes);
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 #include "runner/console_text.h"
 
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 #include "report/utf8.h"
 
 namespace korvane {

@@ -11,12 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does.
-std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
-  const Utf8Character character = DecodeUtf8(bytes.substr(at));
-  return character.Valid ? static_cast<std::size_t>(character.Length) : 0;
-}
-
 std::string Hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string hex;
@@ -39,22 +33,6 @@ void PutString(Json& object, const std::string& key, std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string ValidUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t length = SequenceLength(bytes, at);
-    if (length == 0) {
-      text += "\xEF\xBF\xBD";
-      ++at;
-    } else {
-      text += bytes.substr(at, length);
-      at += length;
-    }
-  }
-  return text;
-}
 
 JsonReport::JsonReport(bool dryRun, Writer write) : dryRun_(dryRun), write_(std::move(write)) {}
 

@@ -20,9 +20,6 @@
 
 namespace korvane {
 
-// `bytes` with each byte that does not belong to a valid UTF-8 sequence replaced by U+FFFD.
-std::string ValidUtf8(std::string_view bytes);
-
 // The document, pretty-printed:
 //   {"dry_run": bool,
 //    "warnings": [{"file": str, "line": int, "text": str}, ...],

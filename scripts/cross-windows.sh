@@ -45,7 +45,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$build" -j"$(nproc)"
 
 # Only Windows' own DLLs may be named by the programs and the tests.
-allowed='^(KERNEL32|USER32|GDI32|COMCTL32|ADVAPI32|SHELL32|ole32|msvcrt|api-ms-win-.*)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|COMCTL32|ADVAPI32|SHELL32|ole32|OLEAUT32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
 for exe in "$build"/bin/*.exe "$build"/tests/*.exe; do
   while read -r dll; do
     if ! [[ "$dll" =~ $allowed ]]; then

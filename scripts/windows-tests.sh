@@ -290,10 +290,11 @@ wait_for 120 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$w
 echo "== The Win32 controls' and the console's suites under Wine, on the display"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -R '^(win32_tests|console_win32_tests)$'
 
-# The window's workspace lies past MAX_PATH too: more than 400 characters.
+# The window's workspace lies past MAX_PATH too, more than 400 characters, and the window is
+# started from elsewhere: it finds its workspace by its own path.
 window_folder="$work/window/$(printf 'w%.0s' {1..160})/$(printf 'Ш%.0s' {1..120})"
 window_ws="$(make_workspace "$window_folder/$(printf 'w%.0s' {1..100})")"
-(cd "$window_ws" && exec "$wine" korvane.exe) &
+(cd "$work" && exec "$wine" "$window_ws/korvane.exe") &
 program=$!
 title='^Korvane by Quenlow$'
 window="$(timeout 120 xdotool search --sync --name "$title" | head -1)" ||
@@ -334,7 +335,7 @@ source "$root/scripts/windows-long-run.sh"
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 288 /f >/dev/null 2>&1
 "$wineserver" -k  # Wine takes a new scaling at its next start, as Windows at the next sign-in
 "$wineserver" -w 2>/dev/null || true
-(cd "$window_ws" && exec "$wine" korvane.exe) &
+(cd "$work" && exec "$wine" "$window_ws/korvane.exe") &
 program=$!
 window="$(timeout 120 xdotool search --sync --onlyvisible --name "$title" | head -1)" ||
   fail "no window titled Korvane by Quenlow at 300 %"

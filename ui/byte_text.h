@@ -1,11 +1,11 @@
-// Byte strings as text for Qt's controls, by the rule of pane/byte_text.h.
+// Byte strings as text for Qt's controls, by the rule of report/byte_text.h.
 #pragma once
 
 #include <string_view>
 
 #include <QString>
 
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 
 namespace korvane {
 

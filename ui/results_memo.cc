@@ -140,9 +140,8 @@ void ResultsMemo::AddLine(const std::string& line) {
   // The new line takes the place of the empty line after the last break, laid out as such.
   layouts_.erase(LineCount());
   if (!linesAdded_) {
-    followEnd_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line,
-                                                      verticalScrollBar()->value(), LineCount(),
-                                                      viewport()->height());
+    followEnd_ = scroll_.FollowsAppendedLines(model_, verticalScrollBar()->value(),
+                                              viewport()->height());
   }
   const std::u16string_view added = model_.AddLine(line);
   scroll_.NoteWidth(widths_->Of(QStringView(added), model_.IsBold(LineCount() - 1)));

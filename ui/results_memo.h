@@ -54,6 +54,7 @@ class ResultsMemo : public QAbstractScrollArea, public ResultsPane, private Pane
   // LineCount().
   QString LineText(qsizetype line) const;
   bool IsBold(qsizetype line) const;
+  const PaneModel& Model() const { return model_; }
 
   // The caret is one end of the selection; nothing is selected when the other end is the same.
   TextPosition Caret() const { return model_.Caret(); }

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 #include <QAccessibleWidget>
 
+#include "pane/pane_text_offsets.h"
 #include "ui/results_memo.h"
 
 namespace korvane {
 namespace {
 
-// The pane's text as one run of characters: its lines joined by "\n", as Copy joins them.
-// Offsets count UTF-16 code units from the start of the first line.
+// The pane's text as one run of characters, every line followed by "\n", as PaneTextOffsets
+// reads it for every view.
 class AccessibleResultsMemo : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit AccessibleResultsMemo(ResultsMemo* pane)
@@ -51,26 +51,17 @@ class AccessibleResultsMemo : public QAccessibleWidget, public QAccessibleTextIn
   }
   void removeSelection(int) override { Pane().SetSelection(Pane().Caret(), Pane().Caret()); }
   void setSelection(int, int startOffset, int endOffset) override {
-    Pane().SetSelection(PositionOf(startOffset), PositionOf(endOffset));
+    Pane().SetSelection(Offsets().PositionOf(startOffset), Offsets().PositionOf(endOffset));
   }
   int cursorPosition() const override { return OffsetOf(Pane().Caret()); }
   void setCursorPosition(int position) override {
-    Pane().SetSelection(PositionOf(position), PositionOf(position));
+    const TextPosition at = Offsets().PositionOf(position);
+    Pane().SetSelection(at, at);
   }
   QString text(int startOffset, int endOffset) const override {
-    const TextPosition start = PositionOf(startOffset);
-    const TextPosition end = PositionOf(endOffset);
-    QString text;
-    for (qsizetype line = start.Line; line <= end.Line; ++line) {
-      const QString whole = Pane().LineText(line);
-      const qsizetype from = line == start.Line ? start.Column : 0;
-      const qsizetype to = line == end.Line ? end.Column : whole.size();
-      text += whole.mid(from, to - from);
-      if (line != end.Line) text += QLatin1Char('\n');
-    }
-    return text;
+    return QString::fromStdU16String(Offsets().Text({startOffset, endOffset}));
   }
-  int characterCount() const override { return LineStart(Pane().LineCount()); }
+  int characterCount() const override { return static_cast<int>(Offsets().Length()); }
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint inPane = Pane().viewport()->mapFromGlobal(point);
@@ -79,38 +70,20 @@ class AccessibleResultsMemo : public QAccessibleWidget, public QAccessibleTextIn
   void scrollToSubstring(int startIndex, int endIndex) override {
     setSelection(0, startIndex, endIndex);
   }
+  // Each line is wholly bold or plain: the attributes hold over the run of lines of its weight.
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return {};
+    const OffsetSpan run = Offsets().Enclosing(offset, TextUnit::Format);
+    *startOffset = static_cast<int>(run.Begin);
+    *endOffset = static_cast<int>(run.End);
+    return Offsets().BoldOf(run).value_or(false) ? QStringLiteral("font-weight:bold;") : QString();
   }
 
  private:
   ResultsMemo& Pane() const { return *static_cast<ResultsMemo*>(widget()); }
-
-  // Where line `line` starts; lines are only ever appended or all cleared, so the starts known
-  // stay right until the pane holds fewer lines than they cover.
-  int LineStart(qsizetype line) const {
-    if (static_cast<qsizetype>(starts_.size()) > Pane().LineCount() + 1) starts_.clear();
-    if (starts_.empty()) starts_.push_back(0);
-    while (static_cast<qsizetype>(starts_.size()) <= line) {
-      const qsizetype known = static_cast<qsizetype>(starts_.size()) - 1;
-      starts_.push_back(starts_.back() + static_cast<int>(Pane().LineText(known).size()) + 1);
-    }
-    return starts_[static_cast<std::size_t>(line)];
-  }
+  PaneTextOffsets Offsets() const { return PaneTextOffsets(Pane().Model()); }
   int OffsetOf(TextPosition position) const {
-    return LineStart(position.Line) + static_cast<int>(position.Column);
+    return static_cast<int>(Offsets().OffsetOf(position));
   }
-  TextPosition PositionOf(int offset) const {
-    const qsizetype lines = Pane().LineCount();
-    offset = std::clamp(offset, 0, characterCount());
-    LineStart(lines);
-    const auto after = std::upper_bound(starts_.begin(), starts_.begin() + lines + 1, offset);
-    const qsizetype line = (after - starts_.begin()) - 1;
-    return {line, offset - starts_[static_cast<std::size_t>(line)]};
-  }
-
-  mutable std::vector<int> starts_;
 };
 
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {

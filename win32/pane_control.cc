@@ -49,6 +49,7 @@ PaneControl::PaneControl(HWND parent, int id, UINT dpi) {
 }
 
 PaneControl::~PaneControl() {
+  DisconnectAutomation();
   if (window_ != nullptr) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DeleteDC(measure_);
   DeleteObject(plain_);
@@ -95,13 +96,12 @@ void PaneControl::Clear() {
   UpdateScrollBars();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 void PaneControl::AddLine(const std::string& line) {
   if (!linesAdded_) {
-    // The view follows the lines only from where the user left it: the caret at the end, in view.
-    followCaret_ = model_.CaretAtEnd() && scroll_.Shows(model_.Caret().Line, firstLine_,
-                                                        model_.LineCount(), TextArea().bottom);
+    followCaret_ = scroll_.FollowsAppendedLines(model_, firstLine_, TextArea().bottom);
   }
   model_.AddLine(line);
   linesAdded_ = true;
@@ -128,6 +128,7 @@ void PaneControl::Flush() {
   if (followCaret_) EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, TRUE);
+  Announce(automation::kTextChangedEvent);
 }
 
 double PaneControl::EstimatedWidth(std::u16string_view text, bool bold) {
@@ -272,6 +273,7 @@ void PaneControl::AfterSelectionChange() {
   EnsureCaretVisible();
   PlaceCaret();
   InvalidateRect(window_, nullptr, FALSE);
+  Announce(automation::kTextSelectionChangedEvent);
 }
 
 void PaneControl::Copy() const {
@@ -571,6 +573,11 @@ LRESULT PaneControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window_, &paint);
       return 0;
     }
+    case WM_GETOBJECT:
+      return AnswerGetObject(wParam, lParam);
+    case WM_DESTROY:
+      DisconnectAutomation();
+      break;
     case WM_NCDESTROY: {
       const HWND window = window_;
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);

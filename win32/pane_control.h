@@ -2,7 +2,8 @@
 // only the lines in view, each wholly bold or plain and never wrapped, with both scroll bars
 // always shown, a caret, selection by keys and mouse, and Copy; a report of a million lines is
 // shown at once and scrolls as lightly as a short one. The window owns it as reMemo and hands it
-// to the help text and the run report as their ResultsPane.
+// to the help text and the run report as their ResultsPane. Screen readers read it through
+// PaneAutomation.
 #pragma once
 
 #include <windows.h>
@@ -14,10 +15,11 @@
 #include "pane/pane_model.h"
 #include "pane/pane_scroll.h"
 #include "report/results_pane.h"
+#include "win32/pane_automation.h"
 
 namespace korvane {
 
-class PaneControl : public ResultsPane, private PaneLayout {
+class PaneControl : public ResultsPane, private PaneLayout, private AutomatedPane {
  public:
   // Registers the window class once per process.
   static void Register(HINSTANCE instance);
@@ -27,7 +29,7 @@ class PaneControl : public ResultsPane, private PaneLayout {
   PaneControl(const PaneControl&) = delete;
   PaneControl& operator=(const PaneControl&) = delete;
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const override { return window_; }
   // Takes the fonts and metrics of `dpi`.
   void SetDpi(UINT dpi);
 
@@ -44,12 +46,16 @@ class PaneControl : public ResultsPane, private PaneLayout {
   // message loop.
   void Flush();
 
-  const PaneModel& Model() const { return model_; }
+  const PaneModel& Model() const override { return model_; }
   // Puts the selected text on the clipboard, lines ended by CR LF; with nothing selected the
   // clipboard is left alone.
   void Copy() const;
   // The entries of the context menu, "&" before an accelerator letter; English at first.
   void SetMenuTexts(std::wstring copy, std::wstring selectAll);
+
+  // The pane's UI Automation provider, made when first asked for; the pane keeps its reference,
+  // and a client that keeps the provider longer adds its own.
+  IRawElementProviderSimple* AutomationProvider();
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -62,6 +68,19 @@ class PaneControl : public ResultsPane, private PaneLayout {
   std::ptrdiff_t PreviousColumn(std::ptrdiff_t line, std::ptrdiff_t column,
                                 bool word) const override;
   std::ptrdiff_t PageLines() const override { return FullyVisibleLines(); }
+
+  // AutomatedPane, in pane_control_automation.cc.
+  void SelectText(TextPosition anchor, TextPosition caret) override;
+  void ShowText(TextPosition position, bool atTop) override;
+  std::pair<std::ptrdiff_t, std::ptrdiff_t> ShownLines() const override;
+  RECT BoxOf(std::ptrdiff_t line, std::ptrdiff_t from, std::ptrdiff_t to) const override;
+  TextPosition PositionAt(POINT point) const override { return PositionAt(point.x, point.y); }
+  // WM_GETOBJECT: the provider for the automation core, anything else as any window answers.
+  LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
+  // Tells the automation clients, if there is a provider and they listen.
+  void Announce(EVENTID event);
+  // Cuts the provider off the pane before the pane goes.
+  void DisconnectAutomation();
 
   HFONT FontOf(std::ptrdiff_t line) const { return model_.IsBold(line) ? bold_ : plain_; }
   int Width(std::ptrdiff_t line, std::ptrdiff_t columns) const;
@@ -109,6 +128,7 @@ class PaneControl : public ResultsPane, private PaneLayout {
   bool linesAdded_ = false;
   bool followCaret_ = true;  // Flush scrolls the caret into view; decided by the first AddLine
   bool selectingByMouse_ = false;
+  PaneAutomation* automation_ = nullptr;  // holds a reference
 };
 
 }  // namespace korvane

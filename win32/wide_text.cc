@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 
 namespace korvane {
 

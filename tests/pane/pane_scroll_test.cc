@@ -93,5 +93,30 @@ TEST(PaneScroll, TheCaretAfterTheWidestLineIsTheLastScrollPosition) {
   EXPECT_EQ(scroll.ShowingCaret({}, 0, 300, 100, 100).Left, scroll.LastLeft(100));
 }
 
+// Ten lines in a text area of 7: the caret's line is in view from the top at 4 (lines 4 to 10).
+TEST(PaneScroll, AppendedLinesTakeTheViewAlongOnlyFromTheEndInView) {
+  struct Case {
+    const char* what;
+    TextPosition anchor;
+    TextPosition caret;
+    std::ptrdiff_t firstLine;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"caret at the end, in view", {10, 0}, {10, 0}, 4, true},
+      {"caret at the end, scrolled up", {10, 0}, {10, 0}, 0, false},
+      {"caret on an earlier line, in view", {9, 0}, {9, 0}, 4, false},
+      {"a selection up to the end", {9, 0}, {10, 0}, 4, false},
+  };
+  PaneModel model;
+  for (int line = 0; line < 10; ++line) model.AddLine("line");
+  const PaneScroll scroll = Scroll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Select(c.anchor, c.caret);
+    EXPECT_EQ(scroll.FollowsAppendedLines(model, c.firstLine, 100), c.follows);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -103,6 +103,47 @@ TEST(DiffSpool, SpillsIntoTmpdirWithoutAName) {
   spool.ForEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
   EXPECT_EQ(lines, std::vector<std::string>{"spilled"});
 }
+
+// The files being compared are in memory beside the text and count towards its limit: the text
+// goes to the file once it and they would pass the limit together, and what is held already goes
+// as soon as they are. Once they are gone, the limit is the text's alone again.
+TEST(DiffSpool, CountsTheFilesComparedTowardsTheLimit) {
+  struct Case {
+    std::string name;
+    std::size_t before, held, during, after;  // bytes of text, and of the files held
+    bool spilled;
+  };
+  const Case cases[] = {
+      {"AllWithinTheLimit", 10, 50, 39, 0, false},
+      {"TextReachesTheLimitWithTheFiles", 10, 50, 40, 0, true},
+      {"FilesAloneReachTheLimit", 0, 100, 1, 0, true},
+      {"TextHeldAlreadyGoesAtOnce", 60, 50, 0, 0, true},
+      {"LimitIsTheTextsAloneAfterwards", 10, 50, 30, 59, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TempFolder temp;
+    const TmpdirSetting tmpdir(temp.Folder());
+    DiffSpool spool(100);
+    std::string whole;
+    const auto add = [&](std::size_t bytes, char letter) {
+      if (bytes == 0) return;
+      const std::string line = std::string(bytes - 1, letter) + "\n";
+      spool += line;
+      whole += line;
+    };
+    add(c.before, 'b');
+    {
+      const DiffSpool::HeldBeside files(spool, c.held);
+      add(c.during, 'd');
+    }
+    add(c.after, 'a');
+    EXPECT_EQ(OpenFilesIn(temp.Folder()).size(), c.spilled ? 1u : 0u);
+    std::vector<std::string> lines;
+    spool.ForEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines, LinesOf(whole));
+  }
+}
 #endif
 
 }  // namespace

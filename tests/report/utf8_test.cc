@@ -68,5 +68,34 @@ TEST_P(DecodeUtf8Test, TakesOneCharacterOrOneByte) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodeUtf8Test, testing::ValuesIn(kCases), test::CaseName());
 
+TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+    std::string text;
+  };
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const Case cases[] = {
+      {"", true, ""},
+      {"plain.txt", true, "plain.txt"},
+      {"файл €𝄞", true, "файл €𝄞"},
+      {std::string("a\0b", 3), true, std::string("a\0b", 3)},
+      {"b\xFF.txt", false, "b" + r + ".txt"},
+      {"\xC3", false, r},                          // cut short at the end
+      {"\xE2\x82x", false, r + r + "x"},           // cut short before a plain byte
+      {"\xC0\xAF", false, r + r},                  // overlong "/"
+      {"\xE0\x80\xAF", false, r + r + r},          // overlong "/" in three bytes
+      {"\xED\xA0\x80", false, r + r + r},          // a surrogate
+      {"\xF4\x90\x80\x80", false, r + r + r + r},  // above U+10FFFF
+      {"\x80x", false, r + "x"},                   // a lone continuation byte
+      {"\xD0\x9F\xF0\x9F\x98\x80", true, "\xD0\x9F\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    EXPECT_EQ(ValidUtf8(c.bytes), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

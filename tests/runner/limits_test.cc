@@ -107,10 +107,11 @@ TEST(Limits, OutOfMemoryNamesTheStageAndTheFile) {
     std::string smallFileHint;  // the --explain line under a.txt's "2 - not"
   };
   const Case cases[] = {
-      {"Patch", {"--diff"}, 150, "Out of memory while making the patch of " + longPath, true, ""},
-      {"PatchOfKeptLineEndings", {"--diff", "--keep-line-endings"}, 75,
-       "Out of memory while making the patch of " + longPath, true, ""},
-      {"OutputInMemoryInADryRun", {"--diff", "--dry-run"}, 62,
+      {"Patch", {"--diff"}, 85, "Out of memory while making the patch of " + longPath, true, ""},
+      // A patch of one changed line needs next to nothing beside the file and its output.
+      {"OutputOfKeptLineEndingsInMemory", {"--diff", "--keep-line-endings"}, 48,
+       "Out of memory while replacing blocks in " + longPath, false, ""},
+      {"OutputInMemoryInADryRun", {"--diff", "--dry-run"}, 48,
        "Out of memory while replacing blocks in " + longPath, false, ""},
       {"Explain", {"--explain"}, 70,
        "Out of memory while explaining the blocks not found in " + longPath, false,

@@ -52,6 +52,22 @@ class PaneAccessibilityTest : public QObject {
     pane.Clear();
     pane.AddLine("x");
     QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("x\n"));
+
+    // Filled again with more lines than before: the offsets are the new lines' alone.
+    pane.Clear();
+    pane.SetStyle(TextStyle::Bold);
+    pane.AddLine("Total");
+    pane.SetStyle(TextStyle::Plain);
+    for (const char* line : {"a longer line", "2", "3", "4"}) pane.AddLine(line);
+    QCOMPARE(text->text(0, text->characterCount()),
+             QStringLiteral("Total\na longer line\n2\n3\n4\n"));
+    QCOMPARE(text->text(6, 19), QStringLiteral("a longer line"));
+    // A bold line is bold text to the reader.
+    QCOMPARE(text->attributes(2, &start, &end), QStringLiteral("font-weight:bold;"));
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 6);
+    QCOMPARE(text->attributes(8, &start, &end), QString());
+    QCOMPARE(start, 6);
   }
 };
 

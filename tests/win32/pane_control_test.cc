@@ -1,5 +1,6 @@
 // The pane's view while lines keep coming: it follows them only while the caret is at the end and
 // in view, and stays where the user scrolled or put the caret otherwise.
+#include "tests/win32/pane_host.h"
 #include "win32/pane_control.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,6 @@ constexpr int kLinesPerBatch = 400;  // far more than a pane of 300 pixels shows
 
 class PaneControlTest : public ::testing::Test {
  public:
-  PaneControlTest() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    PaneControl::Register(instance);
-    WNDCLASSW type{};
-    type.lpfnWndProc = DefWindowProcW;
-    type.hInstance = instance;
-    type.lpszClassName = L"PaneControlTestHost";
-    RegisterClassW(&type);
-    // A message-only host: nothing shows on the screen.
-    host_ = CreateWindowW(L"PaneControlTestHost", L"", 0, 0, 0, 500, 400, HWND_MESSAGE, nullptr,
-                          instance, nullptr);
-    pane_ = std::make_unique<PaneControl>(host_, 1, 96);
-    SetWindowPos(pane_->Handle(), nullptr, 0, 0, 400, 300, SWP_NOZORDER);
-  }
-  ~PaneControlTest() override {
-    pane_.reset();
-    DestroyWindow(host_);
-  }
-
   void AddBatch() {
     for (int line = 0; line < kLinesPerBatch; ++line) {
       pane_->AddLine("line " + std::to_string(line));
@@ -58,10 +40,10 @@ class PaneControlTest : public ::testing::Test {
   }
 
  protected:
-  std::unique_ptr<PaneControl> pane_;
+  test::PaneHost host_;
+  std::unique_ptr<PaneControl>& pane_ = host_.pane;
 
  private:
-  HWND host_ = nullptr;
 };
 
 TEST_F(PaneControlTest, FollowsTheLinesWhileTheCaretIsAtTheEndInView) {

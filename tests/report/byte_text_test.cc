@@ -1,5 +1,5 @@
 // Bytes to UTF-16: UTF-8 where the bytes form it, Windows-1251 byte by byte elsewhere.
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "pane/byte_text.h"
+#include "report/byte_text.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-// Turning the byte strings of the engine and the report into UTF-16 text for the windows. Our own
-// texts are UTF-8, while file names and block ids arrive as the bytes read from disk, which in
-// legacy Russian workspaces are Windows-1251.
+// Turning the byte strings of the engine and the report into UTF-16 text for the windows and the
+// Windows console. Our own texts are UTF-8, while file names and block ids arrive as the bytes read
+// from disk, which in legacy Russian workspaces are Windows-1251.
 #pragma once
 
 #include <string>
