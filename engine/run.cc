@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/block_finder.h"
@@ -182,6 +183,16 @@ std::optional<std::string_view> InsertedBreak(const FileBytes& text, const RunOp
   return options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
 }
 
+// The output file's bytes, built in memory.
+std::string OutputBytes(const FileBytes& text, const RunPlan& plan, const LineMarks& marks,
+                        std::optional<std::string_view> insertedBreak) {
+  CountingOut size;
+  BuildReplaced(text, plan, marks, insertedBreak, size);
+  StringOut out(text, size.Size());
+  BuildReplaced(text, plan, marks, insertedBreak, out);
+  return std::move(out.Bytes());
+}
+
 // Writes the output of a small file ahead of its turn, into a file without a name in `folder`
 // that the thread writing in turn places (see UnnamedFile); null where that cannot be done, and
 // the output is then written in its turn.
@@ -189,9 +200,8 @@ std::unique_ptr<UnnamedFile> WriteAhead(const Directory& folder, const FileBytes
                                         const RunPlan& plan, const LineMarks& marks,
                                         const RunOptions& options) {
   try {
-    StringOut out(text);
-    BuildReplaced(text, plan, marks, InsertedBreak(text, options), out);
-    return UnnamedFile::Create(folder, out.Bytes(), text.Permissions());
+    return UnnamedFile::Create(folder, OutputBytes(text, plan, marks, InsertedBreak(text, options)),
+                               text.Permissions());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -230,12 +240,9 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
     });
     return;
   }
-  CountingOut size;
-  BuildReplaced(text, plan, marks, insertedBreak, size);
-  StringOut out(text, size.Size());
-  BuildReplaced(text, plan, marks, insertedBreak, out);
-  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(out.Bytes()); });
-  listener.OutputWritten(reportName, text, out.Bytes());
+  const std::string output = OutputBytes(text, plan, marks, insertedBreak);
+  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(output); });
+  listener.OutputWritten(reportName, text, output);
 }
 
 }  // namespace
