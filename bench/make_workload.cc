@@ -1,6 +1,6 @@
 // make_workload: writes one benchmark workspace (Input/, Output/, Replacement/, Settings.txt).
 //
-//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5 full|quick FOLDER
+//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER
 //
 // Every byte comes from fixed seeds, so the same arguments always give the same files. FOLDER must
 // not exist yet or be empty.
@@ -21,10 +21,13 @@
 //       20-80 of the blocks.
 //   w5  one shared line: 40,000 one-line blocks that all are the same line, plus one block that
 //       never occurs, over 2,000,000 short lines of which every second one is the shared line.
+//   wt  a tree, for --recursive: 200,000 files of about 1 KB in 400 folders (20 folders of 20
+//       subfolders each, 500 files in every subfolder), 50 blocks of which each file holds 2.
 //
 // "quick" keeps each shape at a size that takes seconds: w1 2,000 files, w2 32 MiB, w3 100,000
-// lines, w4 100 files, w5 4,000 blocks over 200,000 lines. Line ends are mostly one kind per file: CR LF or LF, a few files mixing them,
-// some files without a break after their last line.
+// lines, w4 100 files, w5 4,000 blocks over 200,000 lines, wt 10,000 files in 40 folders. Line ends
+// are mostly one kind per file: CR LF or LF, a few files mixing them, some files without a break
+// after their last line.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -241,11 +244,13 @@ std::vector<Block> MakeBlocks(TextMaker& text, Random& random, std::size_t count
 
 // Files that each hold `blocksPerFile` blocks in random order among random text lines, until the
 // file has `fileBytes` bytes or `fileLines` lines, whichever the caller gives (the other is 0).
+// They go to `into` (below `folder`, default Input), numbered from `first` + 1.
 void MakeManyFiles(const std::string& folder, const std::vector<Block>& blocks, TextMaker& text,
-                   std::size_t files, std::uint64_t seed, std::size_t blocksMin, std::size_t blocksMax,
-                   std::size_t fileBytes, std::size_t fileLines, std::size_t lineLow,
-                   std::size_t lineHigh, unsigned crlfPercent) {
-  for (std::size_t f = 0; f < files; ++f) {
+                   std::size_t files, std::uint64_t seed, std::size_t blocksMin,
+                   std::size_t blocksMax, std::size_t fileBytes, std::size_t fileLines,
+                   std::size_t lineLow, std::size_t lineHigh, unsigned crlfPercent,
+                   const std::string& into = "/Input", std::size_t first = 0) {
+  for (std::size_t f = first; f < first + files; ++f) {
     Random random(seed * 1000003 + f);
     std::vector<std::size_t> chosen(blocks.size());
     for (std::size_t b = 0; b < chosen.size(); ++b) chosen[b] = b;
@@ -268,7 +273,7 @@ void MakeManyFiles(const std::string& folder, const std::vector<Block>& blocks, 
     }
     for (const Lines& line : filler) units.push_back(&line);
     random.Shuffle(units);
-    WriteUnits(folder + "/Input/" + FileName("doc", f + 1, "txt"), units, random, crlfPercent);
+    WriteUnits(folder + into + "/" + FileName("doc", f + 1, "txt"), units, random, crlfPercent);
   }
 }
 
@@ -278,6 +283,24 @@ void MakeW1(const std::string& folder, bool quick) {
   const std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 8, 20, 60);
   MakeWorkspace(folder, blocks);
   MakeManyFiles(folder, blocks, text, quick ? 2000 : 20000, 103, 25, 25, 8192, 0, 10, 100, 70);
+}
+
+void MakeTree(const std::string& folder, bool quick) {
+  Random random(601);
+  TextMaker text(602);
+  const std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 4, 20, 60);
+  MakeWorkspace(folder, blocks);
+  const std::size_t tops = quick ? 4 : 20, subs = quick ? 10 : 20, files = quick ? 250 : 500;
+  for (std::size_t top = 0; top < tops; ++top) {
+    const std::string topPath = "/Input/" + FileName("part", top + 1, "d");
+    MakeFolder(folder + topPath);
+    for (std::size_t sub = 0; sub < subs; ++sub) {
+      const std::string subPath = topPath + "/" + FileName("set", sub + 1, "d");
+      MakeFolder(folder + subPath);
+      MakeManyFiles(folder, blocks, text, files, 603, 2, 2, 1024, 0, 10, 80, 70, subPath,
+                    (top * subs + sub) * files);
+    }
+  }
 }
 
 void MakeW4(const std::string& folder, bool quick) {
@@ -370,7 +393,7 @@ void MakeW5(const std::string& folder, bool quick) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[2], "full") != 0 && std::strcmp(argv[2], "quick") != 0)) {
-    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5 full|quick FOLDER\n");
+    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER\n");
     return 2;
   }
   const std::string workload = argv[1];
@@ -393,6 +416,8 @@ int main(int argc, char** argv) {
     MakeW4(folder, quick);
   } else if (workload == "w5") {
     MakeW5(folder, quick);
+  } else if (workload == "wt") {
+    MakeTree(folder, quick);
   } else {
     std::fprintf(stderr, "make_workload: unknown workload '%s'\n", workload.c_str());
     return 2;

@@ -10,8 +10,13 @@ W2s, the one-block variant of W2c.
 Every program finds the previous run's files in its output folder and deletes them within its
 timed run, as a real run of korvane-run must empty Output: korvane-run, the floor and the peer
 themselves, cp and sd through the `rm` that starts their shell command. Every run starts after a
-sync. The floor also writes the report korvane-run wrote in its warm-up to the same
-sink (standard output, /dev/null when timed). sd works in place, so its run is timed together
+sync. Two exceptions, on W1, W4 and the tree WT: the plain floor (bench/plain_floor.cc) writes
+into a folder emptied before its timed run, and korvane-run is timed a second time the same way
+("korvane-emptied"), so that its own work is compared with the floor's apart from the deleting
+of the previous files, which the file system may make slow (after a sync, ext4 with online
+discard takes about 0.2 ms a file). The floors also write the report korvane-run wrote in its
+warm-up to the same sink (standard output, /dev/null when timed). WT is a tree: korvane-run and
+the plain floor walk it (--recursive), and neither io_floor nor the peer runs on it. sd works in place, so its run is timed together
 with the copy of the input it works on.
 
 Wall time comes from a monotonic clock around the child; peak RSS from the child's own rusage
@@ -30,6 +35,7 @@ import argparse
 import filecmp
 import os
 import resource
+import shutil
 import signal
 import statistics
 import subprocess
@@ -54,12 +60,18 @@ def empty_folder(folder):
     os.makedirs(folder, exist_ok=True)
     with os.scandir(folder) as entries:
         for entry in entries:
-            os.unlink(entry.path)
+            if entry.is_dir(follow_symlinks=False):
+                shutil.rmtree(entry.path)
+            else:
+                os.unlink(entry.path)
 
 
-def run_timed(command, cap, stdout_path=os.devnull, memory_limit=None, may_fail=False):
+def run_timed(command, cap, stdout_path=os.devnull, memory_limit=None, may_fail=False,
+              empty_first=None):
     """Runs `command` once; kills it after `cap` seconds. `memory_limit` caps its address space in
-    bytes."""
+    bytes. `empty_first` is a folder emptied before the run, untimed."""
+    if empty_first:
+        empty_folder(empty_first)
     os.sync()
 
     def limit():
@@ -104,8 +116,14 @@ def run_timed(command, cap, stdout_path=os.devnull, memory_limit=None, may_fail=
     return Result(seconds, cpu, usage.ru_maxrss, False)
 
 
+def files_below(folder):
+    """The files below `folder`, as paths relative to it."""
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, _, names in os.walk(folder) for name in names)
+
+
 def same_folders(a, b):
-    names_a, names_b = sorted(os.listdir(a)), sorted(os.listdir(b))
+    names_a, names_b = files_below(a), files_below(b)
     if names_a != names_b:
         return False, f"{len(names_a)} files against {len(names_b)}"
     for name in names_a:
@@ -115,7 +133,7 @@ def same_folders(a, b):
 
 
 def input_stats(folder):
-    sizes = [entry.stat().st_size for entry in os.scandir(folder) if entry.is_file()]
+    sizes = [os.path.getsize(os.path.join(folder, name)) for name in files_below(folder)]
     return len(sizes), sum(sizes)
 
 
@@ -170,12 +188,22 @@ def measure(name, folder, args):
     report = os.path.join(folder, "korvane-report.txt")
     korvane_output = os.path.join(workspace, "Output")
     floor_output = os.path.join(folder, "floor-out")
+    tree = name == "wt"
+    recursive = ["--recursive"] if tree else []
     # program: (command, output folder, time cap)
-    programs = {"korvane": ([args.korvane, workspace], korvane_output, None)}
+    programs = {"korvane": ([args.korvane] + recursive + [workspace], korvane_output, None)}
+    # Emptied before their timed runs rather than within them.
+    emptied_first = set()
+    if name in PLAIN_FLOOR_WORKLOADS:
+        plain_output = os.path.join(folder, "plain-out")
+        programs["korvane-emptied"] = programs["korvane"]
+        programs["plain"] = ([args.plain_floor] + recursive + [inputs, plain_output, report],
+                             plain_output, None)
+        emptied_first = {"korvane-emptied", "plain"}
     if name == "w2s":
         programs["sd"] = (sd_command(workspace, inputs, os.path.join(folder, "sd-out")),
                           os.path.join(folder, "sd-out"), args.cap)
-    else:
+    elif not tree:  # neither the floor nor the peer walks a tree
         programs["floor"] = ([args.floor, inputs, floor_output, report], floor_output, None)
         programs["peer"] = (["perl", args.peer, workspace, os.path.join(folder, "peer-out")],
                             os.path.join(folder, "peer-out"), args.cap)
@@ -191,12 +219,13 @@ def measure(name, folder, args):
     # Warm-up, and the check that all of them did the job. korvane-run goes first, since the
     # floor writes its report.
     warm = {}
-    for program, (command, _, cap) in programs.items():
-        warm[program] = run_timed(command, cap, report if program == "korvane" else os.devnull)
+    for program, (command, output, cap) in programs.items():
+        warm[program] = run_timed(command, cap, report if program == "korvane" else os.devnull,
+                                  empty_first=output if program in emptied_first else None)
         print(f"  warm-up {program}: {format_seconds(warm[program].seconds)}"
               f"{' (cap reached)' if warm[program].capped else ''}", file=sys.stderr, flush=True)
     checks = []
-    for copier in ("floor", "cp"):
+    for copier in ("floor", "cp", "plain"):
         if copier in programs:
             same, detail = same_folders(inputs, programs[copier][1])
             if not same:
@@ -218,10 +247,11 @@ def measure(name, folder, args):
     results = {program: [] for program in programs}
     capped = {program: warm[program].capped for program in programs}
     for round_number in range(args.runs):
-        for program, (command, _, cap) in programs.items():
+        for program, (command, output, cap) in programs.items():
             if capped[program]:
                 continue
-            result = run_timed(command, cap)
+            result = run_timed(command, cap,
+                               empty_first=output if program in emptied_first else None)
             results[program].append(result)
             capped[program] = result.capped
         print(f"  round {round_number + 1}/{args.runs}: " + ", ".join(
@@ -283,33 +313,46 @@ def measure_diff(name, folder, args):
 
 TITLES = {"w1": "W1 many files", "w2": "W2 one big file", "w2c": "W2c CR LF",
           "w2s": "W2s one block", "w3": "W3 adversarial", "w4": "W4 many blocks",
-          "w5": "W5 shared line"}
+          "w5": "W5 shared line", "wt": "WT tree"}
+
+# The workloads timed against the plain floor too.
+PLAIN_FLOOR_WORKLOADS = ("w1", "w4", "wt")
 
 
 def table(rows, cap):
     lines = [
-        "| workload | input | korvane-run median | floor median | ratio to floor | peer | peer median "
+        "| workload | input | korvane-run median | floor median | ratio to floor "
+        "| plain floor median | ratio to plain floor (into an emptied Output) | peer | peer median "
         "| speed-up over peer | korvane-run peak RSS | peer peak RSS |",
-        "| --- | --- | ---: | ---: | ---: | --- | ---: | ---: | ---: | ---: |",
+        "| --- | --- | ---: | ---: | ---: | ---: | ---: | --- | ---: | ---: | ---: | ---: |",
     ]
     for row in rows:
         runs = row["runs"]
         korvane = runs["korvane"]
         floor = runs.get("floor")
-        peer_name = "sd" if "sd" in runs else "perl"
-        peer = runs["sd" if "sd" in runs else "peer"]
-        peer_text = f"> {cap:.0f} s" if peer["capped"] else format_seconds(peer["median"])
-        speedup = peer["median"] / korvane["median"]
-        speedup_text = f"> {speedup:.0f}x" if peer["capped"] else f"{speedup:.1f}x"
+        plain = runs.get("plain")
+        peer_name = "sd" if "sd" in runs else "perl" if "peer" in runs else "-"
+        peer = runs.get("sd" if "sd" in runs else "peer")
+        if peer:
+            peer_text = f"> {cap:.0f} s" if peer["capped"] else format_seconds(peer["median"])
+            speedup = peer["median"] / korvane["median"]
+            speedup_text = f"> {speedup:.0f}x" if peer["capped"] else f"{speedup:.1f}x"
+            peer_rss = format_size(peer["rss_kib"] * 1024)
+        else:
+            peer_text = speedup_text = peer_rss = "-"
         files = f"{row['files']:,} file{'s' if row['files'] != 1 else ''}"
         ratio = f"{korvane['median'] / floor['median']:.2f}x" if floor else "-"
+        plain_ratio = (f"{korvane['median'] / plain['median']:.2f}x "
+                       f"({runs['korvane-emptied']['median'] / plain['median']:.2f}x)"
+                       if plain else "-")
         lines.append(
             f"| {TITLES.get(row['name'], row['name'])} | {files}, {format_size(row['bytes'])} "
             f"| {format_seconds(korvane['median'])} "
             f"| {format_seconds(floor['median']) if floor else '-'} "
             f"| {ratio} "
+            f"| {format_seconds(plain['median']) if plain else '-'} | {plain_ratio} "
             f"| {peer_name} | {peer_text} | {speedup_text} "
-            f"| {format_size(korvane['rss_kib'] * 1024)} | {format_size(peer['rss_kib'] * 1024)} |")
+            f"| {format_size(korvane['rss_kib'] * 1024)} | {peer_rss} |")
     return "\n".join(lines)
 
 
@@ -336,7 +379,16 @@ def verdicts(rows, diffs):
             verdict(speedup >= factor, f"{title} at least {factor:g}x faster than {peer}: "
                                        f"{bound}{speedup:.1f}x")
 
+    def plain_target(name, limit, what="the plain floor"):
+        if name in by_name:
+            ratio = seconds(name) / seconds(name, "plain")
+            own = seconds(name, "korvane-emptied") / seconds(name, "plain")
+            verdict(ratio <= limit, f"{name.upper()} at most {limit:g}x {what}: {ratio:.2f}x")
+            verdict(own <= limit, f"{name.upper()} into an emptied Output, as the plain floor "
+                                  f"writes, at most {limit:g}x {what}: {own:.2f}x")
+
     floor_target("w1", 1.2)
+    plain_target("w1", 1.2)
     peer_target("w1", "peer", "W1", 10)
     floor_target("w2", 1.2)
     if "w2" in by_name:
@@ -356,6 +408,11 @@ def verdicts(rows, diffs):
                                     f"({ours / theirs:.2f}x)")
     floor_target("w3", 1.2)
     floor_target("w4", 1.5, "the floor writing the same report")
+    plain_target("w4", 1.5, "the plain floor writing the same report")
+    plain_target("wt", 1.2, "the plain floor walking the tree")
+    if "wt" in by_name:
+        rss = by_name["wt"]["runs"]["korvane"]["rss_kib"] * 1024
+        verdict(rss <= 64 * MIB, f"WT peak RSS at most 64 MiB: {format_size(rss)}")
     if "w2" in by_name and "w5" in by_name:
         per_byte = {n: seconds(n) / by_name[n]["bytes"] * 1e9 for n in ("w2", "w5")}
         verdict(per_byte["w5"] <= 2 * per_byte["w2"],
@@ -385,9 +442,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--korvane", required=True)
     parser.add_argument("--floor", required=True)
+    parser.add_argument("--plain-floor", required=True)
     parser.add_argument("--peer", required=True)
     parser.add_argument("--root", required=True, help="folder holding one folder per workload")
-    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w2d,w3,w4,w5")
+    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w2d,w3,w4,w5,wt")
     parser.add_argument("--diff", action="store_true",
                         help="also measure --dry-run --diff on w2 and w2d")
     parser.add_argument("--runs", type=int, default=5)

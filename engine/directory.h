@@ -33,6 +33,9 @@ class FolderWalkError : public std::runtime_error {
 struct FolderEntry {
   std::string Name;
   bool IsFolder = false;  // a folder itself; a link to a folder is not one
+  // A regular file itself (a link to one is not), where the listing tells so without a question
+  // to the file system per entry; false where it does not tell.
+  bool IsFile = false;
 };
 
 // One open folder. Files are created, replaced and deleted in the very folder that was opened,

@@ -381,12 +381,14 @@ int Directory::ListEntries(std::vector<FolderEntry>& entries) const {
   std::vector<FolderEntry> listed;
   const int error = ForEachEntry(Descriptor(handle_), [&](DIR* dir, const dirent& entry) {
     bool isFolder = entry.d_type == DT_DIR;
+    bool isFile = entry.d_type == DT_REG;
     if (entry.d_type == DT_UNKNOWN) {
       struct stat info {};
-      isFolder = ::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 S_ISDIR(info.st_mode);
+      const bool known = ::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+      isFolder = known && S_ISDIR(info.st_mode);
+      isFile = known && S_ISREG(info.st_mode);
     }
-    listed.push_back({entry.d_name, isFolder});
+    listed.push_back({entry.d_name, isFolder, isFile});
   });
   if (error != 0) return error;
   entries.insert(entries.end(), std::make_move_iterator(listed.begin()),

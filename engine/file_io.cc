@@ -52,7 +52,11 @@ FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
     AdviseLargeBuffer(data.get(), capacity);
     std::size_t filled = 0;
     while (const std::size_t got = readSome(data.get() + filled, capacity - filled)) {
+      const bool shortRead = got < capacity - filled;
       filled += got;
+      // A read that comes back short just at the size the file had when it was opened has met
+      // the end: a further read would only say so.
+      if (shortRead && filled == expectedSize && expectedSize != 0) break;
       if (filled < capacity) continue;
       // The file grew since its size was taken: read on into a larger buffer.
       auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
@@ -129,6 +133,22 @@ AtomicFileWriter::Buffer::~Buffer() {
   bytes_.clear();
   bytes_.swap(spareWriteBuffer);
 }
+
+#ifdef _WIN32
+// Files are opened by path here, and the size asked for by the same path first.
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
+                        const std::function<void(std::uint64_t size)>& opened) {
+  opened(FileSizeOrZero(folder, name));
+  return ReadWholeFile(folder, name);
+}
+
+// Windows has no files without a name: every output is written in its turn.
+std::unique_ptr<UnnamedFile> UnnamedFile::Create(const Directory&, std::string_view, unsigned) {
+  return nullptr;
+}
+UnnamedFile::~UnnamedFile() = default;
+bool UnnamedFile::Place(const Directory&, const std::string&) { return false; }
+#endif
 
 AtomicFileWriter::AtomicFileWriter(NewFile, const Directory& folder, const std::string& name)
     : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {

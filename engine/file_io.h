@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ class FileBytes {
   // The open file the bytes were read from (a descriptor), or -1 when it was not kept. `close`
   // is called on it when the bytes are destroyed.
   std::intptr_t Source() const { return source_; }
+  // Closes the source now, when nothing is to be copied from it.
+  void DropSource() {
+    if (closeSource_) closeSource_(source_);
+    source_ = -1;
+    closeSource_ = nullptr;
+  }
   void KeepSource(std::intptr_t source, void (*close)(std::intptr_t)) {
     source_ = source;
     closeSource_ = close;
@@ -61,6 +68,12 @@ FileBytes ReadWholeFile(const std::string& path);
 // that is not open fails with the reason it could not be opened.
 FileBytes ReadWholeFile(const Directory& folder, const std::string& name);
 
+// The same, calling `opened` with the file's size once it is open and known to be a regular file,
+// before any of its bytes is read: a reader that plans its memory may wait there, or throw to
+// read nothing (the file is closed again).
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
+                        const std::function<void(std::uint64_t size)>& opened);
+
 // The size of the file `name` right inside the open `folder`, links at `name` followed, or 0 when
 // it has none (missing, not a regular file, ...): a hint for planning memory before the file is
 // read.
@@ -70,6 +83,37 @@ std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name);
 // it is shorter: a look at the start of a file that may be too large to read whole. Throws as
 // ReadWholeFile does.
 std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most);
+
+// An output written ahead of its turn: a file without a name, which nothing can see and which
+// vanishes when it is destroyed, until Place gives it its name. Only where the system makes such
+// files (Linux, on most local file systems); elsewhere Create gives none.
+class UnnamedFile {
+ public:
+  // A new one in the open `folder`, which must outlive it, holding `bytes`, with `permissions`
+  // and read and write for its owner added, as AtomicFileWriter gives a derived file. Null when
+  // none can be had or written (no such files here, few descriptors allowed, a full disk, ...):
+  // the output is then written the usual way, which tells what is wrong.
+  static std::unique_ptr<UnnamedFile> Create(const Directory& folder, std::string_view bytes,
+                                             unsigned permissions);
+  ~UnnamedFile();
+  UnnamedFile(const UnnamedFile&) = delete;
+  UnnamedFile& operator=(const UnnamedFile&) = delete;
+
+  // Gives it the name `name` in the open `folder` (which may be another folder on the same file
+  // system) when nothing stands there, and gives up the file: true once it is there, whole.
+  // False, with nothing changed, when the name is taken or the file cannot be put there; it should
+  // then be written the usual way.
+  bool Place(const Directory& folder, const std::string& name);
+  // After Place: the identity of the file placed.
+  const FileIdentity& Identity() const { return identity_; }
+
+ private:
+  UnnamedFile(std::intptr_t file, unsigned permissions) : file_(file), permissions_(permissions) {}
+
+  std::intptr_t file_;
+  unsigned permissions_;
+  FileIdentity identity_;
+};
 
 // The temporary files AtomicFileWriter writes begin with this prefix; an interrupted save can
 // leave one.
@@ -94,8 +138,11 @@ class AtomicFileWriter {
 
   // A file the program derives, `name` right inside the open `folder`, which must outlive the
   // writer. No link is ever followed: anything at `name` but a plain file that may be replaced
-  // (a link, a folder, a read-only file, ...) fails the constructor, and nothing outside `folder`
-  // changes. The new file gets `permissions` with read and write for its owner added, so that
+  // (a link, a folder, a read-only file, ...) is refused with "Cannot create file", and nothing
+  // outside `folder` changes. Where the system can put a file in place only while its name is
+  // free, what stands at the name is looked at only when Commit finds the name taken, so the
+  // refusal may come from Commit instead of the constructor; either way the target is left as
+  // it was. The new file gets `permissions` with read and write for its owner added, so that
   // the next run may replace it; new files are not flushed to the disk.
   AtomicFileWriter(const Directory& folder, const std::string& name, unsigned permissions);
 
@@ -127,10 +174,18 @@ class AtomicFileWriter {
   // meanwhile is never replaced.
   bool CommitNew();
 
-  // With the constructor for a derived file: the identity of the file that stood at the name
-  // when the writer was made, if one did. A run tells by it that two of its inputs would end in
-  // one output, where the folder takes two names for one (letter case, a short 8.3 name).
+  // With the constructor for a derived file: the identity of the file found at the name, if one
+  // was, once it has been looked at (see the constructor). A run tells by it that two of its
+  // inputs would end in one output, where the folder takes two names for one (letter case, a
+  // short 8.3 name).
   const std::optional<FileIdentity>& Replaced() const { return replaced_; }
+  // With the constructor for a derived file: `check` is called once a file is known to stand at
+  // the name, before anything of it is replaced, with Replaced() then set; it may throw to keep
+  // that file. Called at once when the constructor found one already.
+  void BeforeReplacing(std::function<void()> check) {
+    if (replaced_) check();
+    beforeReplacing_ = std::move(check);
+  }
   // After Commit: the identity of the file written.
   const FileIdentity& Written() const { return written_; }
   // The target's path as the caller named it, for messages.
@@ -176,7 +231,10 @@ class AtomicFileWriter {
   };
   Buffer buffer_;
   bool systemCopyFailed_ = false;  // then the rest of the file is written from memory
+  // True when what stands at the name is looked at only once Commit finds the name taken.
+  bool lookWhenTaken_ = false;
   std::optional<FileIdentity> replaced_;
+  std::function<void()> beforeReplacing_;
   FileIdentity written_;
 };
 

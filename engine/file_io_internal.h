@@ -18,7 +18,8 @@ inline constexpr std::size_t kWriteBufferSize = 1 << 20;
 
 // Reads the whole file at `path` of about `expectedSize` bytes through `readSome`, which fills up
 // to the size it is given and returns how much it read, 0 at the end of the file, and throws on
-// failure. Throws "Cannot open file" when the memory for the bytes cannot be had.
+// failure. A read that fills less than asked and brings the bytes to exactly `expectedSize` (when
+// not 0) ends the file too. Throws "Cannot open file" when the memory for the bytes cannot be had.
 FileBytes ReadAllBytes(const std::string& path, std::size_t expectedSize,
                        const std::function<std::size_t(char* into, std::size_t size)>& readSome);
 

@@ -1,12 +1,16 @@
 // Reading and atomically replacing files with POSIX calls.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +143,69 @@ void EnsureHolds(int fd, off_t offset, std::string_view bytes) {
 }
 #endif
 
+#ifdef __linux__
+// How a file made without a name (O_TMPFILE) gets its name: through its descriptor (which kernels
+// before 6.10 allow only to a privileged caller) or through /proc. The first such file learns
+// which way works, or that none does, for the whole process.
+enum class LinkWay { Unknown, Descriptor, Proc, None };
+std::atomic<LinkWay> linkWay{LinkWay::Unknown};
+
+bool LinkBy(LinkWay way, int fd, int folder, const std::string& name) {
+  if (way == LinkWay::Descriptor) return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Kernels and file systems without files that have no name answer so.
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// How files without a name are named here, learned once by naming one in the folder open as
+// `folder` for a moment; Unknown while that could not be tried.
+LinkWay LinkWayIn(int folder) {
+  const LinkWay known = linkWay.load();
+  if (known != LinkWay::Unknown) return known;
+  const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (NoUnnamedFiles(errno)) linkWay = LinkWay::None;
+    return linkWay.load();
+  }
+  const std::string name = PartialFileName();
+  LinkWay way = LinkWay::None;
+  for (const LinkWay tried : {LinkWay::Descriptor, LinkWay::Proc}) {
+    if (LinkBy(tried, fd, folder, name)) {
+      way = tried;
+      ::unlinkat(folder, name.c_str(), 0);
+      break;
+    }
+  }
+  ::close(fd);
+  linkWay = way;
+  return way;
+}
+
+// Opens a file without a name in the folder open as `folder`, with the permission bits `mode`:
+// until it is linked it cannot be seen, and it vanishes when closed. Returns -1 when the file
+// system makes none or none can be named; any other failure is the named file's to report.
+int OpenUnnamed(int folder, unsigned mode) {
+  const LinkWay way = LinkWayIn(folder);
+  if (way == LinkWay::None || way == LinkWay::Unknown) return -1;
+  const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (fd < 0 && NoUnnamedFiles(errno)) linkWay = LinkWay::None;
+  return fd;
+}
+
+// Outputs written ahead hold a descriptor each until their turn: only under a limit that leaves
+// room for them beside the folders a run holds open.
+bool RoomForUnnamedFiles() {
+  static const bool roomy = [] {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 1024);
+  }();
+  return roomy;
+}
+#endif
+
 // The descriptor of the open `folder` that `name` is to be found in; throws "Cannot open file"
 // naming `path` when the folder itself could not be opened.
 int FolderToReadIn(const Directory& folder, const std::string& path) {
@@ -146,11 +213,14 @@ int FolderToReadIn(const Directory& folder, const std::string& path) {
   return Descriptor(folder);
 }
 
-// Reads the whole regular file `name` in the folder open as `folder`, named `path` in messages.
-FileBytes ReadWholeFileAt(int folder, const std::string& name, const std::string& path) {
+// Reads the whole regular file `name` in the folder open as `folder`, named `path` in messages,
+// telling `opened` its size first when it is given.
+FileBytes ReadWholeFileAt(int folder, const std::string& name, const std::string& path,
+                          const std::function<void(std::uint64_t size)>* opened = nullptr) {
   struct stat info {};
   FdCloser closer(OpenRegularFile(folder, name, path, info));
   const int fd = closer.Get();
+  if (opened) (*opened)(static_cast<std::uint64_t>(info.st_size));
   FileBytes bytes = ReadAllBytes(path, static_cast<std::size_t>(info.st_size),
                                  [&](char* into, std::size_t room) {
                                    return ReadSome(fd, into, room, path);
@@ -172,6 +242,12 @@ FileBytes ReadWholeFile(const Directory& folder, const std::string& name) {
   return ReadWholeFileAt(FolderToReadIn(folder, path), name, path);
 }
 
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
+                        const std::function<void(std::uint64_t size)>& opened) {
+  const std::string path = JoinPath(folder.Path(), name);
+  return ReadWholeFileAt(FolderToReadIn(folder, path), name, path, &opened);
+}
+
 std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most) {
   const std::string path = JoinPath(folder.Path(), name);
   struct stat info {};
@@ -190,6 +266,56 @@ std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+std::unique_ptr<UnnamedFile> UnnamedFile::Create(const Directory& folder, std::string_view bytes,
+                                                 unsigned permissions) {
+#ifdef __linux__
+  if (!folder.IsOpen() || !RoomForUnnamedFiles()) return nullptr;
+  const unsigned bits = (permissions & 0777) | 0600;
+  const int fd = OpenUnnamed(Descriptor(folder), bits);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<UnnamedFile> file(new UnnamedFile(fd, bits));
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return nullptr;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return file;
+#else
+  (void)folder;
+  (void)bytes;
+  (void)permissions;
+  return nullptr;
+#endif
+}
+
+UnnamedFile::~UnnamedFile() {
+  if (file_ >= 0) ::close(static_cast<int>(file_));
+}
+
+bool UnnamedFile::Place(const Directory& folder, const std::string& name) {
+#ifdef __linux__
+  const int fd = static_cast<int>(file_);
+  struct stat info {};
+  if (!folder.IsOpen() || ::fstat(fd, &info) != 0) return false;
+  identity_ = IdentityOf(info);
+  // The umask (or a default ACL of the folder) may have taken bits from the mode asked for.
+  if ((info.st_mode & 07777) != permissions_ && ::fchmod(fd, permissions_) != 0) return false;
+  if (!LinkBy(linkWay.load(), fd, Descriptor(folder), name)) return false;
+  file_ = -1;
+  if (::close(fd) != 0) {
+    // Not every byte may have arrived: the name goes again, as it was free before.
+    (void)::unlinkat(Descriptor(folder), name.c_str(), 0);
+    return false;
+  }
+  return true;
+#else
+  (void)folder;
+  (void)name;
+  return false;
+#endif
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   struct stat existing {};
   bool exists = false;
@@ -204,30 +330,38 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
 
 AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
                                    unsigned permissions)
-    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
-  struct stat existing {};
-  if (folder.IsOpen() &&
-      ::fstatat(Descriptor(folder), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-    CheckReplaceable(existing, path_);
-    replaced_ = IdentityOf(existing);
-  }
+    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name), lookWhenTaken_(true) {
+  // In an emptied Output the name is nearly always free: Commit looks at what stands there only
+  // when the step that puts the file in place, which refuses to replace, finds it taken.
   Open((permissions & 0777) | 0600);
 }
 
 void AtomicFileWriter::Open(unsigned bits) {
   if (!folder_->IsOpen()) ThrowCannotCreate(path_, SystemErrorText(folder_->OpenError()));
+#ifdef __linux__
+  // A file without a name needs no temporary one, and no rename: linking it names it.
+  if (lookWhenTaken_) file_ = OpenUnnamed(Descriptor(*folder_), bits);
+#endif
   for (int attempt = 0; file_ < 0; ++attempt) {
     tempName_ = PartialFileName();
     // Read as well as written: what the system copies into it is read back and compared.
     file_ = ::openat(Descriptor(*folder_), tempName_.c_str(),
-                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                     bits != 0 ? bits : 0666);
     if (file_ < 0 && (errno != EEXIST || attempt == 100)) {
       const int error = errno;
       tempName_.clear();
       ThrowCannotCreate(path_, SystemErrorText(error));
     }
   }
-  if (bits != 0) (void)::fchmod(static_cast<int>(file_), bits);
+  // The umask (or a default ACL of the folder) may have taken bits from the mode asked for; only
+  // then are they set again. The identity is the file's from now on, whatever is written.
+  struct stat created {};
+  const bool known = ::fstat(static_cast<int>(file_), &created) == 0;
+  if (known) written_ = IdentityOf(created);
+  if (bits != 0 && (!known || (created.st_mode & 07777) != bits)) {
+    (void)::fchmod(static_cast<int>(file_), bits);
+  }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -243,14 +377,60 @@ void AtomicFileWriter::SyncToDisk() {
 
 void AtomicFileWriter::Commit() {
   Flush();
+  const int folder = Descriptor(*folder_);
+  // What stands at a taken name is refused or told to beforeReplacing_ before it is replaced.
+  const auto lookAtTakenName = [&] {
+    struct stat existing {};
+    if (::fstatat(folder, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return;
+    CheckReplaceable(existing, path_);
+    replaced_ = IdentityOf(existing);
+    if (beforeReplacing_) beforeReplacing_();
+  };
+  bool looked = false;
+#ifdef __linux__
+  if (tempName_.empty()) {
+    // A file without a name: the link that names it puts it in place, and refuses a taken name.
+    const int fd = static_cast<int>(file_);
+    if (LinkBy(linkWay.load(), fd, folder, name_)) {
+      file_ = -1;
+      if (::close(fd) != 0) {
+        // Not every byte may have arrived: the name goes again, as it was free before.
+        (void)::unlinkat(folder, name_.c_str(), 0);
+        ThrowStreamWriteError();
+      }
+      return;
+    }
+    if (errno != EEXIST) ThrowCannotCreate(path_, SystemErrorText(errno));
+    lookAtTakenName();
+    looked = true;
+    // What is there is replaced in one step by a rename, from a temporary name.
+    tempName_ = PartialFileName();
+    if (!LinkBy(linkWay.load(), fd, folder, tempName_)) {
+      const int error = errno;
+      tempName_.clear();
+      ThrowCannotCreate(path_, SystemErrorText(error));
+    }
+  }
+#endif
   const int fd = static_cast<int>(file_);
   file_ = -1;
-  struct stat written {};
-  if (::fstat(fd, &written) == 0) written_ = IdentityOf(written);
   if (::close(fd) != 0) ThrowStreamWriteError();
+  if (lookWhenTaken_ && !looked) {
+#ifdef __linux__
+    if (::renameat2(folder, tempName_.c_str(), folder, name_.c_str(), RENAME_NOREPLACE) == 0) {
+      tempName_.clear();
+      return;
+    }
+    // File systems without the refusing rename answer EINVAL: then the name is looked at first,
+    // as it is when it is taken.
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
+      ThrowCannotCreate(path_, SystemErrorText(errno));
+    }
+#endif
+    lookAtTakenName();
+  }
   // Renaming within the folder's descriptor replaces whatever stands at the name, a link that
   // appeared meanwhile included, and never what a link points at.
-  const int folder = Descriptor(*folder_);
   if (::renameat(folder, tempName_.c_str(), folder, name_.c_str()) != 0) {
     ThrowCannotCreate(path_, SystemErrorText(errno));
   }

@@ -1,8 +1,22 @@
 #include "engine/folder_chain.h"
 
+#include <string_view>
+
 namespace korvane {
 
 const Directory& FolderChain::FolderOf(const std::string& relativePath) {
+  // A walk takes the files of one folder one after another: the folder of the last file again
+  // needs no look at the names.
+  const std::size_t nameStart = relativePath.rfind('/') + 1;
+  if (lastFolder_ && std::string_view(relativePath).substr(0, nameStart) == lastFolderPath_) {
+    return *lastFolder_;
+  }
+  lastFolderPath_ = relativePath.substr(0, nameStart);
+  lastFolder_ = &OpenFolderOf(relativePath);
+  return *lastFolder_;
+}
+
+const Directory& FolderChain::OpenFolderOf(const std::string& relativePath) {
   std::vector<std::string> wanted;
   for (std::size_t start = 0, slash; (slash = relativePath.find('/', start)) != std::string::npos;
        start = slash + 1) {

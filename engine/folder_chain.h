@@ -34,10 +34,14 @@ class FolderChain {
   const Directory& FolderOf(const std::string& relativePath);
 
  private:
+  const Directory& OpenFolderOf(const std::string& relativePath);
+
   const Directory& root_;
   const MakeWith makeWith_;
   std::vector<std::string> names_;                   // the folders open below root_, in order
   std::vector<std::unique_ptr<Directory>> folders_;  // folders_[i] is names_[0..i] below root_
+  std::string lastFolderPath_;  // the folder part of the last path asked for, with its "/"
+  const Directory* lastFolder_ = nullptr;  // what was handed out for it
 };
 
 // The last name of `relativePath`, the file's own name within its folder.

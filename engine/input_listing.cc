@@ -26,7 +26,10 @@ void Walk(const Directory& folder, const std::string& prefix, const EntryFilter&
   for (const FolderEntry& entry : entries) {
     const std::string path = prefix + entry.Name;
     if (!entry.IsFolder) {
-      if (filter.TakesFile(path, entry.Name)) listing.Files.push_back(path);
+      if (filter.TakesFile(path, entry.Name)) {
+        listing.Files.push_back(path);
+        listing.KnownFiles.push_back(entry.IsFile);
+      }
       continue;
     }
     if (!filter.WalksFolder(path, entry.Name)) continue;
@@ -48,10 +51,13 @@ InputListing ListInput(const Directory& input, const InputSelection& selection) 
     Walk(input, "", selection.Filter, listing);
     return listing;
   }
-  input.List(listing.Files);
-  std::erase_if(listing.Files, [&selection](const std::string& name) {
-    return !selection.Filter.TakesFile(name, name);
-  });
+  std::vector<FolderEntry> entries;
+  (void)input.ListEntries(entries);
+  for (FolderEntry& entry : entries) {
+    if (!selection.Filter.TakesFile(entry.Name, entry.Name)) continue;
+    listing.Files.push_back(std::move(entry.Name));
+    listing.KnownFiles.push_back(entry.IsFile);
+  }
   return listing;
 }
 

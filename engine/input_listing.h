@@ -28,6 +28,9 @@ struct UnreadFolder {
 struct InputListing {
   // The entries taken, each as its path relative to Input with "/" between folders.
   std::vector<std::string> Files;
+  // For each of Files, whether the listing itself saw a regular file there (not a link to one):
+  // what needs no further question to the file system to be known a file.
+  std::vector<bool> KnownFiles;
   // The POSIX bits of each subfolder walked, by its path as in Files (0 where the system has
   // none), for the folders that mirror them in Output.
   std::map<std::string, unsigned> FolderPermissions;

@@ -5,11 +5,8 @@
 
 namespace korvane {
 
-ReadAhead::ReadAhead(std::size_t count, Prepare prepare, SizeOf sizeOf, std::uint64_t budgetBytes)
-    : count_(count),
-      prepare_(std::move(prepare)),
-      sizeOf_(std::move(sizeOf)),
-      budget_(budgetBytes) {
+ReadAhead::ReadAhead(std::size_t count, Prepare prepare, std::uint64_t budgetBytes)
+    : count_(count), prepare_(std::move(prepare)), budget_(budgetBytes) {
   // A single file has nothing to overlap with.
   if (count_ < 2) return;
   try {
@@ -29,41 +26,92 @@ ReadAhead::~ReadAhead() {
   reader_.join();
 }
 
-ReadAhead::Slot ReadAhead::PrepareSlot(std::size_t index, std::uint64_t size) {
-  Slot slot;
-  slot.size = size;
-  try {
-    slot.file.emplace(prepare_(index));
-  } catch (...) {
-    slot.error = std::current_exception();
+bool ReadAhead::WakeReader() {
+  bool room = false;
+  switch (readerWaits_) {
+    case ReaderWait::Slots:
+      room = waitingCount_ <= kMostWaiting / 2;
+      break;
+    case ReaderWait::Budget:
+      room = held_ == 0 || held_ + wanted_ <= budget_;
+      break;
+    case ReaderWait::None:
+      break;
   }
-  return slot;
+  if (room) readerWaits_ = ReaderWait::None;
+  return room;
+}
+
+void ReadAhead::Preparing::Reserve(std::uint64_t size) const {
+  if (ahead_) ahead_->ReserveRoom(size, reserved_);
+}
+
+bool ReadAhead::Preparing::TakerBehind() const {
+  if (!ahead_) return false;
+  const std::lock_guard lock(ahead_->mutex_);
+  return ahead_->waitingCount_ >= kTakenAtOnce;
+}
+
+bool ReadAhead::TakerMayGoOn() const {
+  return waitingCount_ >= kTakenAtOnce ||
+         (waitingCount_ != 0 && (readerDone_ || readerWaits_ != ReaderWait::None));
+}
+
+void ReadAhead::WaitForRoom(std::unique_lock<std::mutex>& lock) {
+  // The taker, waiting for a batch, must not wait for one the reader cannot finish.
+  if (takerWaits_ && TakerMayGoOn()) filled_.notify_one();
+  roomFreed_.wait(lock, [&] { return stopping_ || readerWaits_ == ReaderWait::None; });
+}
+
+void ReadAhead::ReserveRoom(std::uint64_t size, std::uint64_t& reserved) {
+  std::unique_lock lock(mutex_);
+  if (held_ != 0 && held_ + size > budget_) {
+    readerWaits_ = ReaderWait::Budget;
+    wanted_ = size;
+    WaitForRoom(lock);
+  }
+  if (stopping_) throw Stopping{};
+  held_ += size;
+  reserved = size;
 }
 
 void ReadAhead::Work() {
+  PrepareAll();
+  bool wake = false;
+  {
+    const std::lock_guard lock(mutex_);
+    readerDone_ = true;
+    wake = takerWaits_;
+  }
+  if (wake) filled_.notify_one();
+}
+
+void ReadAhead::PrepareAll() {
   for (std::size_t index = 0; index < count_; ++index) {
-    std::uint64_t size = 0;
-    try {
-      size = sizeOf_(index);
-    } catch (...) {
-      // The size only steers the budget; reading the file tells what is wrong with it.
-    }
     {
       std::unique_lock lock(mutex_);
-      roomFreed_.wait(lock, [&] {
-        return stopping_ ||
-               (waitingCount_ < kMostWaiting && (held_ == 0 || held_ + size <= budget_));
-      });
+      if (waitingCount_ == kMostWaiting) {
+        readerWaits_ = ReaderWait::Slots;
+        WaitForRoom(lock);
+      }
       if (stopping_) return;
-      held_ += size;
     }
-    Slot slot = PrepareSlot(index, size);
+    Slot slot;
+    try {
+      slot.file.emplace(prepare_(index, Preparing(this, slot.size)));
+    } catch (const Stopping&) {
+      return;
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
     const bool failed = slot.error != nullptr;
+    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       waiting_[(firstWaiting_ + waitingCount_++) % kMostWaiting] = std::move(slot);
+      wake = takerWaits_ && (failed || index + 1 == count_ || TakerMayGoOn());
     }
-    filled_.notify_one();
+    if (wake) filled_.notify_one();
     if (failed) return;
   }
 }
@@ -71,17 +119,31 @@ void ReadAhead::Work() {
 PreparedFile ReadAhead::Take() {
   Slot slot;
   if (!reader_.joinable()) {
-    slot = PrepareSlot(taken_++, 0);
+    try {
+      std::uint64_t unused = 0;
+      slot.file.emplace(prepare_(taken_++, Preparing(nullptr, unused)));
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
   } else {
-    std::unique_lock lock(mutex_);
-    held_ -= std::exchange(current_, 0);
-    roomFreed_.notify_one();
-    filled_.wait(lock, [&] { return waitingCount_ != 0; });
-    slot = std::move(waiting_[firstWaiting_]);
-    firstWaiting_ = (firstWaiting_ + 1) % kMostWaiting;
-    --waitingCount_;
-    current_ = slot.size;
-    roomFreed_.notify_one();
+    bool wake = false;
+    {
+      std::unique_lock lock(mutex_);
+      held_ -= std::exchange(current_, 0);
+      if (waitingCount_ == 0) {
+        // The reader may be waiting for the room just freed; it must go on for this wait to end.
+        if (WakeReader()) roomFreed_.notify_one();
+        takerWaits_ = true;
+        filled_.wait(lock, [&] { return TakerMayGoOn(); });
+        takerWaits_ = false;
+      }
+      slot = std::move(waiting_[firstWaiting_]);
+      firstWaiting_ = (firstWaiting_ + 1) % kMostWaiting;
+      --waitingCount_;
+      current_ = slot.size;
+      wake = WakeReader();
+    }
+    if (wake) roomFreed_.notify_one();
   }
   if (slot.error) std::rethrow_exception(slot.error);
   return std::move(*slot.file);

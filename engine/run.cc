@@ -1,8 +1,11 @@
 #include "engine/run.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/block_finder.h"
@@ -38,27 +41,34 @@ std::vector<std::int64_t> FindRepeats(const BlockFinder& finder, const RunPlan& 
   return finder.FindFirstFrom(text, from);
 }
 
-// Replays the walk with the places found for each block: tells `listener` every attempt in order
-// and paints the marks as the attempts would have left them. `text` is the file's bytes, for the
-// listener's BlockMissed; `againLine` is FindRepeats' answer when BlockFound is to be told, else
-// empty. Returns the attempts that found.
-std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
-                        const std::vector<std::int64_t>& firstLine,
-                        const std::vector<std::int64_t>& againLine, LineMarks& marks,
-                        RunListener& listener) {
+// Replays the walk with the places found for each block: paints the marks as the attempts would
+// have left them. Returns the attempts that found.
+std::int64_t PaintWalk(const RunPlan& plan, const std::vector<std::int64_t>& firstLine,
+                       LineMarks& marks) {
   std::int64_t found = 0;
+  for (const std::size_t b : plan.Attempts) {
+    if (firstLine[b] == BlockFinder::kNotFound) continue;
+    ++found;
+    const PlannedBlock& block = plan.Blocks[b];
+    const std::int64_t end = firstLine[b] + static_cast<std::int64_t>(block.Lines.size());
+    if (block.Unmarks) {
+      marks.Clear(firstLine[b], end);
+    } else {
+      marks.Paint(firstLine[b], end, b);
+    }
+  }
+  return found;
+}
+
+// Tells `listener` every attempt of the walk in order. `text` is the file's bytes, for the
+// listener's BlockMissed; `againLine` is FindRepeats' answer when BlockFound is to be told, else
+// empty.
+void TellWalk(const RunPlan& plan, std::string_view text,
+              const std::vector<std::int64_t>& firstLine,
+              const std::vector<std::int64_t>& againLine, RunListener& listener) {
   for (const std::size_t b : plan.Attempts) {
     const PlannedBlock& block = plan.Blocks[b];
     const bool blockFound = firstLine[b] != BlockFinder::kNotFound;
-    if (blockFound) {
-      ++found;
-      const std::int64_t end = firstLine[b] + static_cast<std::int64_t>(block.Lines.size());
-      if (block.Unmarks) {
-        marks.Clear(firstLine[b], end);
-      } else {
-        marks.Paint(firstLine[b], end, b);
-      }
-    }
     listener.BlockChecked(block.Id, blockFound);
     if (!blockFound) {
       listener.BlockMissed(text, block.Lines);
@@ -67,7 +77,6 @@ std::int64_t ReplayWalk(const RunPlan& plan, std::string_view text,
                           againLine[b] == BlockFinder::kNotFound ? 0 : againLine[b] + 1);
     }
   }
-  return found;
 }
 
 // Hands `out` the file's lines with each marked stretch replaced: a block's new text goes in once,
@@ -169,23 +178,59 @@ class StringOut {
   std::string bytes_;
 };
 
+// The break of the lines put in, for BuildReplaced.
+std::optional<std::string_view> InsertedBreak(const FileBytes& text, const RunOptions& options) {
+  return options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
+}
+
+// The output file's bytes, built in memory.
+std::string OutputBytes(const FileBytes& text, const RunPlan& plan, const LineMarks& marks,
+                        std::optional<std::string_view> insertedBreak) {
+  CountingOut size;
+  BuildReplaced(text, plan, marks, insertedBreak, size);
+  StringOut out(text, size.Size());
+  BuildReplaced(text, plan, marks, insertedBreak, out);
+  return std::move(out.Bytes());
+}
+
+// Writes the output of a small file ahead of its turn, into a file without a name in `folder`
+// that the thread writing in turn places (see UnnamedFile); null where that cannot be done, and
+// the output is then written in its turn.
+std::unique_ptr<UnnamedFile> WriteAhead(const Directory& folder, const FileBytes& text,
+                                        const RunPlan& plan, const LineMarks& marks,
+                                        const RunOptions& options) {
+  try {
+    return UnnamedFile::Create(folder, OutputBytes(text, plan, marks, InsertedBreak(text, options)),
+                               text.Permissions());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 // Writes the changed file `name` into `folder`, which is null in a dry run; `reportName` is the
 // file's name as the listener knows it, `file` its number in the listing. With `handOut`, the
-// output is built in memory and handed to the listener's OutputWritten.
+// output is built in memory and handed to the listener's OutputWritten. An output written ahead
+// is placed when its name is free, and written anew otherwise.
 void WriteOutput(const Directory* folder, const std::string& name, const std::string& reportName,
-                 std::size_t file, const FileBytes& text, const RunPlan& plan,
-                 const LineMarks& marks, const RunOptions& options, bool handOut,
-                 RunListener& listener, WrittenOutputs& written) {
-  const std::optional<std::string_view> insertedBreak =
-      options.KeepLineEndings ? std::optional(MostFrequentBreak(text)) : std::nullopt;
+                 std::size_t file, PreparedFile& prepared, const RunPlan& plan,
+                 const RunOptions& options, bool handOut, RunListener& listener,
+                 WrittenOutputs& written) {
+  const FileBytes& text = prepared.Text;
+  const LineMarks& marks = prepared.Marks;
+  if (folder && prepared.Output && prepared.Output->Place(*folder, name)) {
+    written.Add(prepared.Output->Identity(), file);
+    return;
+  }
+  prepared.Output.reset();
+  const std::optional<std::string_view> insertedBreak = InsertedBreak(text, options);
   // Creates the output, has `fill` write it, and puts it in place, never over an output that
   // this run wrote already.
   const auto writeOutput = [&](const auto& fill) {
     AtomicFileWriter writer(*folder, name, text.Permissions());
-    written.CheckReplacesNone(writer);
+    writer.BeforeReplacing([&] { written.CheckReplacesNone(writer); });
     fill(writer);
     writer.Commit();
-    written.Add(writer, file);
+    written.Add(writer.Written(), file);
   };
   if (!handOut) {
     if (!folder) return;
@@ -195,12 +240,9 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
     });
     return;
   }
-  CountingOut size;
-  BuildReplaced(text, plan, marks, insertedBreak, size);
-  StringOut out(text, size.Size());
-  BuildReplaced(text, plan, marks, insertedBreak, out);
-  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(out.Bytes()); });
-  listener.OutputWritten(reportName, text, out.Bytes());
+  const std::string output = OutputBytes(text, plan, marks, insertedBreak);
+  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(output); });
+  listener.OutputWritten(reportName, text, output);
 }
 
 }  // namespace
@@ -245,23 +287,36 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   RunTotals totals;
   totals.FilesTotal = static_cast<std::int64_t>(files.size());
   totals.BlocksTotal = totals.FilesTotal * replacementBlockCount;
-  // Files are read and matched one step ahead, on a second thread, while this one reports and
-  // writes: both only read the plan and the finder. The chain of Input's folders is the reading
-  // thread's alone.
+  // Files are read and matched ahead, on a second thread, while this one reports and writes:
+  // both only read the plan and the finder. The chain of Input's folders is the reading thread's
+  // alone. While this thread is the slower one, the output of a small file is written there too,
+  // into a file without a name in Output that nothing sees until this thread places it in its
+  // turn: a run stopped or failed before then leaves no trace of it.
   FolderChain inputTree(input);
+  const Directory* const writeAheadIn = handOutputs || !output ? nullptr : &*output;
   ReadAhead ahead(
       files.size(),
-      [&](std::size_t i) {
-        PreparedFile prepared{
-            ReadWholeFile(inputTree.FolderOf(files[i]), NameInFolder(files[i])), {}, {}};
+      [&](std::size_t i, const ReadAhead::Preparing& preparing) {
+        PreparedFile prepared{ReadWholeFile(inputTree.FolderOf(files[i]), NameInFolder(files[i]),
+                                            [&](std::uint64_t size) { preparing.Reserve(size); }),
+                              {},
+                              {},
+                              {},
+                              0,
+                              nullptr};
+        const bool small = prepared.Text.View().size() < options.SystemCopyMinimum;
+        // No run of a smaller file is ever copied by the system: its source is closed here, on
+        // the reading thread, rather than on the thread that writes.
+        if (small) prepared.Text.DropSource();
         prepared.FirstLine = finder.FindFirst(prepared.Text);
         if (options.LookForRepeats) {
           prepared.AgainLine = FindRepeats(finder, plan, prepared.Text, prepared.FirstLine);
         }
+        prepared.Found = PaintWalk(plan, prepared.FirstLine, prepared.Marks);
+        if (writeAheadIn && small && !prepared.Marks.Empty() && preparing.TakerBehind()) {
+          prepared.Output = WriteAhead(*writeAheadIn, prepared.Text, plan, prepared.Marks, options);
+        }
         return prepared;
-      },
-      [&](std::size_t i) {
-        return FileSizeOrZero(inputTree.FolderOf(files[i]), NameInFolder(files[i]));
       },
       options.ReadAheadBytes);
   WrittenOutputs written(files);
@@ -273,16 +328,15 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (stopped(i)) return;
-    const PreparedFile file = ahead.Take();
+    PreparedFile file = ahead.Take();
     const std::string name = NativePath(files[i]);
     listener.FileStarted(static_cast<int>(i + 1), name);
-    LineMarks marks;
-    totals.BlocksFound +=
-        ReplayWalk(plan, file.Text, file.FirstLine, file.AgainLine, marks, listener);
-    if (!marks.Empty()) {
+    TellWalk(plan, file.Text, file.FirstLine, file.AgainLine, listener);
+    totals.BlocksFound += file.Found;
+    if (!file.Marks.Empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
-      WriteOutput(folder, NameInFolder(files[i]), name, i, file.Text, plan, marks, options,
-                  handOutputs, listener, written);
+      WriteOutput(folder, NameInFolder(files[i]), name, i, file, plan, options, handOutputs,
+                  listener, written);
       ++totals.FilesUpdated;
       listener.FileWritten();
     }

@@ -21,8 +21,9 @@ struct RunOptions {
   // Runs of at least this many bytes that an output file keeps as they are in the input (kept
   // lines already ending in CR LF, or all kept lines with KeepLineEndings) are copied from the
   // input file by the system where it can.
-  // Smaller runs are written from memory, where one write costs less than a copy between files.
-  std::size_t SystemCopyMinimum = 64 * 1024;
+  // Smaller runs are written from memory, where one write costs less than a copy between files
+  // and the reading back that checks it.
+  std::size_t SystemCopyMinimum = 1024 * 1024;
   // While one file is reported and written, the next ones are read as long as all the files held
   // stay within this many bytes (see ReadAhead); a larger file is read once nothing else is held.
   std::uint64_t ReadAheadBytes = 64 * 1024 * 1024;

@@ -18,8 +18,8 @@ void WrittenOutputs::CheckReplacesNone(const AtomicFileWriter& writer) const {
                   "\" was written there already in this run: Output takes the two names for one");
 }
 
-void WrittenOutputs::Add(const AtomicFileWriter& writer, std::size_t file) {
-  written_.emplace_back(writer.Written(), file);
+void WrittenOutputs::Add(const FileIdentity& output, std::size_t file) {
+  written_.emplace_back(output, file);
 }
 
 }  // namespace korvane

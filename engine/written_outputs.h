@@ -21,11 +21,11 @@ class WrittenOutputs {
 
   // Throws FileError "Cannot create file "<path>". "<earlier>" was written there already in this
   // run: Output takes the two names for one" when `writer` is about to replace an output that
-  // this run wrote, before anything of it is replaced.
+  // this run wrote (see AtomicFileWriter::BeforeReplacing), before anything of it is replaced.
   void CheckReplacesNone(const AtomicFileWriter& writer) const;
 
-  // After `writer` committed the output of the file numbered `file` in the listing.
-  void Add(const AtomicFileWriter& writer, std::size_t file);
+  // After the output of the file numbered `file` in the listing was put in place as `output`.
+  void Add(const FileIdentity& output, std::size_t file);
 
  private:
   const std::vector<std::string>& files_;

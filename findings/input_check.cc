@@ -53,7 +53,9 @@ std::vector<Finding> InputFindings(const std::string& inputFolder,
     return findings;
   }
   FolderChain tree(input);
-  for (const std::string& entry : taken) {
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (listing.KnownFiles[i]) continue;
+    const std::string& entry = taken[i];
     BilingualText what;
     switch (KindOfEntry(tree.FolderOf(entry), NameInFolder(entry))) {
       case EntryKind::File:

@@ -330,8 +330,10 @@ int RunnerMain(int argc, char** argv) {
   IgnoreWriteSignals();
   SetFatalPresenter(ReportError);
   // A report can run to millions of lines: into a pipe or a file they go in large writes. A
-  // terminal keeps its line by line.
-  if (!IsTerminal(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{64} << 10);
+  // terminal keeps its line by line. The buffer is given, not only its size: asked for a size
+  // alone, the C library takes the file's block size instead (4 KiB for /dev/null and pipes).
+  static char reportBuffer[std::size_t{64} << 10];
+  if (!IsTerminal(stdout)) std::setvbuf(stdout, reportBuffer, _IOFBF, sizeof reportBuffer);
 
   RunnerOptions options;
   try {

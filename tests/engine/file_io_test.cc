@@ -2,7 +2,13 @@
 // leaves the target: never blocking on special files, never a partial file; and how spans of an
 // input are copied into an output file.
 #include <csignal>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -239,6 +245,110 @@ TEST(ReadWholeFile, LargeFilesArriveWhole) {
     WriteBytes(folder.Path("big.bin"), bytes);
     EXPECT_TRUE(ReadWholeFile(folder.Path("big.bin")).View() == bytes) << size << " bytes";
   }
+}
+
+// A reader that plans its memory learns the size before a byte is read, and may stop there: the
+// file is then closed again and nothing is read.
+TEST(ReadWholeFile, TellsTheSizeBeforeReadingAndReadsNothingWhenStopped) {
+  TempFolder folder;
+  WriteBytes(folder.Path("in.txt"), "twelve bytes");
+  const Directory input(folder.Folder());
+  std::uint64_t told = 0;
+  EXPECT_EQ(ReadWholeFile(input, "in.txt", [&](std::uint64_t size) { told = size; }).View(),
+            "twelve bytes");
+  EXPECT_EQ(told, 12u);
+  const auto openFiles = [] {
+    std::vector<std::string> names;
+    Directory("/proc/self/fd").List(names);
+    return names.size();
+  };
+  const std::size_t before = openFiles();
+  EXPECT_THROW(
+      ReadWholeFile(input, "in.txt", [](std::uint64_t) { throw std::runtime_error("no"); }),
+      std::runtime_error);
+  EXPECT_EQ(openFiles(), before);
+}
+
+// A derived file takes a free name without a word to its check, and replaces a plain file that
+// stands there only once the check was told of it; a check that throws keeps that file.
+TEST(AtomicFileWriter, TellsTheCheckBeforeReplacingAPlainFile) {
+  struct Case {
+    const char* name;
+    bool fileThere;
+    bool checkThrows;
+    const char* left;
+    int checks;
+  };
+  const Case cases[] = {{"FreeName", false, false, "new\n", 0},
+                        {"FreeNameCheckWouldThrow", false, true, "new\n", 0},
+                        {"FileReplaced", true, false, "new\n", 1},
+                        {"FileKept", true, true, "old\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Path("out.txt");
+    struct stat old {};
+    if (c.fileThere) {
+      WriteBytes(path, "old\n");
+      ASSERT_EQ(::stat(path.c_str(), &old), 0);
+    }
+    const Directory output(folder.Folder());
+    int checks = 0;
+    std::string error;
+    {
+      AtomicFileWriter file(output, "out.txt", 0644);
+      file.BeforeReplacing([&] {
+        ++checks;
+        ASSERT_TRUE(file.Replaced().has_value());
+        EXPECT_EQ(file.Replaced()->Index, old.st_ino);
+        if (c.checkThrows) throw FileError("kept");
+      });
+      file.Write("new\n");
+      try {
+        file.Commit();
+      } catch (const FileError& e) {
+        error = e.what();
+      }
+    }
+    EXPECT_EQ(error, c.checkThrows && c.fileThere ? "kept" : "");
+    EXPECT_EQ(checks, c.checks);
+    EXPECT_EQ(ReadBytes(path), c.left);
+    EXPECT_EQ(PartialFilesIn(folder.Folder()), std::vector<std::string>{});
+  }
+}
+
+// An output written ahead is seen nowhere until it is placed, then whole and with the bits asked
+// for (read and write for the owner added, whatever the umask); a taken name keeps what is there,
+// and one never placed leaves nothing behind.
+TEST(UnnamedFile, IsSeenOnlyOncePlacedAndNeverOverAnything) {
+  TempFolder folder;
+  MakeFolder(folder.Path("sub"));
+  const Directory top(folder.Folder());
+  const Directory sub(folder.Path("sub"));
+  const mode_t saved = ::umask(077);
+  std::unique_ptr<UnnamedFile> placed = UnnamedFile::Create(top, "new\n", 0755);
+  std::unique_ptr<UnnamedFile> refused = UnnamedFile::Create(top, "other\n", 0644);
+  std::unique_ptr<UnnamedFile> dropped = UnnamedFile::Create(top, "dropped\n", 0644);
+  ::umask(saved);
+  if (!placed || !refused || !dropped) GTEST_SKIP() << "no files without a name here";
+  const std::map<std::string, std::string> onlySub{{"sub/", ""}};
+  EXPECT_EQ(test::FilesIn(folder.Folder()), onlySub);
+  EXPECT_EQ(test::FilesIn(folder.Path("sub")), (std::map<std::string, std::string>{}));
+
+  ASSERT_TRUE(placed->Place(sub, "out.txt"));
+  EXPECT_EQ(ReadBytes(folder.Path("sub/out.txt")), "new\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.Path("sub/out.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  EXPECT_EQ(placed->Identity().Index, info.st_ino);
+
+  EXPECT_FALSE(refused->Place(sub, "out.txt"));
+  EXPECT_EQ(ReadBytes(folder.Path("sub/out.txt")), "new\n");
+  refused.reset();
+  dropped.reset();
+  EXPECT_EQ(test::FilesIn(folder.Folder()), onlySub);
+  EXPECT_EQ(test::FilesIn(folder.Path("sub")),
+            (std::map<std::string, std::string>{{"out.txt", "new\n"}}));
 }
 
 // CopyFrom writes the span it is given: copied by the system from the file the bytes were read

@@ -17,18 +17,24 @@ namespace korvane {
 namespace {
 
 // Prepares file i as a FileBytes holding "file i", failing at `failAt` if that is set, and checks
-// on each preparation that the files held then, by the sizes given, fit the budget.
+// on each preparation that the files held then, by the sizes reserved, fit the budget, and that
+// no more files wait than may.
 class Files {
  public:
   Files(std::vector<std::uint64_t> sizes, std::uint64_t budget, std::size_t failAt = SIZE_MAX)
       : sizes_(std::move(sizes)), budget_(budget), failAt_(failAt) {}
 
   ReadAhead::Prepare Prepare() {
-    return [this](std::size_t index) {
+    return [this](std::size_t index, const ReadAhead::Preparing& ahead) {
       const Preparing preparing(*this);
+      ahead.Reserve(sizes_[index]);
       {
         const std::lock_guard lock(mutex_);
         prepared_.push_back(index);
+        if (index >= takesBegun_ + ReadAhead::kMostWaiting) {
+          overBudget_.push_back("file " + std::to_string(index) + " after " +
+                                std::to_string(takesBegun_) + " taken");
+        }
         // Held: the file taken last, until the next Take begins, and every file prepared after it.
         const std::size_t firstHeld = takesBegun_ == 0 ? 0 : takesBegun_ - 1;
         std::uint64_t held = 0;
@@ -42,13 +48,9 @@ class Files {
       const std::string text = "file " + std::to_string(index);
       auto data = std::make_unique<char[]>(text.size());
       std::copy(text.begin(), text.end(), data.get());
-      return PreparedFile{FileBytes(std::move(data), text.size()), {}, {}};
+      return PreparedFile{FileBytes(std::move(data), text.size()), {}, {}, {}, 0, nullptr};
     };
   }
-  ReadAhead::SizeOf SizeOf() {
-    return [this](std::size_t index) { return sizes_[index]; };
-  }
-
   std::string Take(ReadAhead& ahead) {
     {
       const std::lock_guard lock(mutex_);
@@ -108,6 +110,7 @@ struct BudgetCase {
 
 const BudgetCase kBudgetCases[] = {
     {"ManySmallFiles", std::vector<std::uint64_t>(50, 10), 1000},
+    {"MoreThanMayWait", std::vector<std::uint64_t>(5 * ReadAhead::kMostWaiting, 1), 1 << 20},
     {"TwoFitAtOnce", {5, 5, 5, 5, 5, 5}, 10},
     {"OneAtATime", {5, 5, 5, 5}, 1},
     {"LargerThanTheBudgetAlone", {3, 100, 3, 100, 3}, 10},
@@ -120,7 +123,7 @@ class ReadAheadBudget : public ::testing::TestWithParam<BudgetCase> {};
 TEST_P(ReadAheadBudget, HandsEveryFileOverInOrderWithinTheBudget) {
   Files files(GetParam().sizes, GetParam().budget);
   {
-    ReadAhead ahead(GetParam().sizes.size(), files.Prepare(), files.SizeOf(), GetParam().budget);
+    ReadAhead ahead(GetParam().sizes.size(), files.Prepare(), GetParam().budget);
     for (std::size_t i = 0; i < GetParam().sizes.size(); ++i) {
       EXPECT_EQ(files.Take(ahead), "file " + std::to_string(i));
     }
@@ -137,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadAheadBudget, ::testing::ValuesIn(kBudgetCase
 TEST(ReadAhead, AFailingFileIsTheLastOnePreparedAndFailsInItsTurn) {
   for (const std::uint64_t budget : {std::uint64_t{1}, std::uint64_t{1000}}) {
     Files files(std::vector<std::uint64_t>(6, 10), budget, 2);
-    ReadAhead ahead(6, files.Prepare(), files.SizeOf(), budget);
+    ReadAhead ahead(6, files.Prepare(), budget);
     EXPECT_EQ(files.Take(ahead), "file 0");
     EXPECT_EQ(files.Take(ahead), "file 1");
     try {
@@ -160,7 +163,7 @@ TEST(ReadAhead, CanBeLeftBeforeEveryFileIsTaken) {
       SCOPED_TRACE("budget " + std::to_string(budget) + ", " + std::to_string(taken) + " taken");
       Files files(std::vector<std::uint64_t>(100, 10), budget);
       {
-        ReadAhead ahead(100, files.Prepare(), files.SizeOf(), budget);
+        ReadAhead ahead(100, files.Prepare(), budget);
         for (std::size_t i = 0; i < taken; ++i) {
           EXPECT_EQ(files.Take(ahead), "file " + std::to_string(i));
         }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/forwarding_listener.h"
@@ -94,6 +96,53 @@ TEST(RunStop, FinishesTheFilesBeforeTheStopWholeAndNothingAfter) {
         EXPECT_EQ(workspace.Output(), dryRun ? before : expected);
       }
     }
+  }
+}
+
+// Holds the run at its first file long enough for the reading thread to fill all its room and
+// write the outputs of small files ahead; asks for the stop as file `stopAt` starts, if set.
+class SlowFirstFile : public ForwardingListener {
+ public:
+  SlowFirstFile(RunListener& inner, std::atomic<bool>& stop, int stopAt)
+      : ForwardingListener(inner), stop_(stop), stopAt_(stopAt) {}
+  void FileStarted(int number, const std::string& name) override {
+    if (number == 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (number == stopAt_) stop_.store(true);
+    ForwardingListener::FileStarted(number, name);
+  }
+
+ private:
+  std::atomic<bool>& stop_;
+  const int stopAt_;
+};
+
+// Outputs written ahead of their turn are seen in Output only once their file is finished: a
+// stopped run leaves the outputs of its finished files and nothing else, a whole run all of them.
+TEST(RunStop, OutputsWrittenAheadAppearOnlyInTheirTurn) {
+  constexpr int kFiles = 200;
+  test::EmptyWorkspace workspace;
+  workspace.Write("Replacement/ItemsToBeReplaced.txt", test::Block("1", {"a"}));
+  workspace.Write("Replacement/Replacement.txt", test::Block("1", {"A"}));
+  for (int file = 0; file < kFiles; ++file) {
+    workspace.Write("Input/" + std::to_string(file) + ".txt",
+                    "a\nfile " + std::to_string(file) + "\n");
+  }
+  const std::vector<std::string> listing = workspace.InputListing();
+  for (const int stopAt : {3, 0}) {
+    SCOPED_TRACE(stopAt == 0 ? "whole run" : "stopped at file " + std::to_string(stopAt));
+    std::atomic<bool> stop{false};
+    test::RecordingListener recording;
+    SlowFirstFile listener(recording, stop, stopAt);
+    RunOptions options;
+    options.Stop = &stop;
+    RunReplacement(workspace.Folder(), listener, options);
+    Files expected;
+    const int finished = stopAt == 0 ? kFiles : stopAt;
+    for (int file = 0; file < finished; ++file) {
+      const std::string& name = listing[static_cast<std::size_t>(file)];
+      expected[name] = "A\r\nfile " + name.substr(0, name.find('.')) + "\r\n";
+    }
+    EXPECT_EQ(workspace.Output(), expected);
   }
 }
 
