@@ -24,12 +24,22 @@ Under load from other work the CPU figures move less than the wall times.
 
 import argparse
 import hashlib
+import importlib.util
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+# Emptying a folder, the input's size and how figures are written, as bench/run's measure.py has
+# them: that file is loaded by its path, since this one bears the same name.
+_spec = importlib.util.spec_from_file_location(
+    "bench_measure", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "measure.py"))
+_bench = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_bench)
+empty_folder, input_stats = _bench.empty_folder, _bench.input_stats
+format_seconds, format_size = _bench.format_seconds, _bench.format_size
 
 SYSTEMS = ("linux", "wine")
 PROGRAMS = ("korvane", "floor", "plain")
@@ -72,13 +82,6 @@ def cpu_seconds(pids):
     return total / ticks
 
 
-def empty_folder(folder):
-    os.makedirs(folder, exist_ok=True)
-    with os.scandir(folder) as entries:
-        for entry in entries:
-            os.unlink(entry.path)
-
-
 def run_timed(command, stdout_path, prefix=None):
     """Runs `command` once after a sync; returns (wall seconds, CPU seconds). With the Wine
     prefix `prefix`, what its processes spent meanwhile counts too."""
@@ -106,21 +109,6 @@ def folder_digest(folder):
         with open(os.path.join(folder, name), "rb") as file:
             digest[name] = hashlib.sha256(file.read()).hexdigest()
     return digest
-
-
-def input_stats(folder):
-    sizes = [entry.stat().st_size for entry in os.scandir(folder) if entry.is_file()]
-    return len(sizes), sum(sizes)
-
-
-def format_seconds(seconds):
-    if seconds >= 10:
-        return f"{seconds:.1f} s"
-    return f"{seconds:.3f} s" if seconds < 1 else f"{seconds:.2f} s"
-
-
-def format_size(size):
-    return f"{size / (1 << 20):.1f} MiB" if size < (100 << 20) else f"{size / (1 << 20):.0f} MiB"
 
 
 def measure(name, folder, args):
