@@ -134,22 +134,6 @@ AtomicFileWriter::Buffer::~Buffer() {
   bytes_.swap(spareWriteBuffer);
 }
 
-#ifdef _WIN32
-// Files are opened by path here, and the size asked for by the same path first.
-FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
-                        const std::function<void(std::uint64_t size)>& opened) {
-  opened(FileSizeOrZero(folder, name));
-  return ReadWholeFile(folder, name);
-}
-
-// Windows has no files without a name: every output is written in its turn.
-std::unique_ptr<UnnamedFile> UnnamedFile::Create(const Directory&, std::string_view, unsigned) {
-  return nullptr;
-}
-UnnamedFile::~UnnamedFile() = default;
-bool UnnamedFile::Place(const Directory&, const std::string&) { return false; }
-#endif
-
 AtomicFileWriter::AtomicFileWriter(NewFile, const Directory& folder, const std::string& name)
     : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
   Open(0);

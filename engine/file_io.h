@@ -74,11 +74,6 @@ FileBytes ReadWholeFile(const Directory& folder, const std::string& name);
 FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
                         const std::function<void(std::uint64_t size)>& opened);
 
-// The size of the file `name` right inside the open `folder`, links at `name` followed, or 0 when
-// it has none (missing, not a regular file, ...): a hint for planning memory before the file is
-// read.
-std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name);
-
 // The first `most` bytes of the regular file `name` inside the open `folder`, or all of them when
 // it is shorter: a look at the start of a file that may be too large to read whole. Throws as
 // ReadWholeFile does.

@@ -257,15 +257,6 @@ std::string ReadFileStart(const Directory& folder, const std::string& name, std:
                    [&](char* into, std::size_t room) { return ReadSome(fd, into, room, path); });
 }
 
-std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
-  struct stat info {};
-  if (!folder.IsOpen() || ::fstatat(Descriptor(folder), name.c_str(), &info, 0) != 0 ||
-      !S_ISREG(info.st_mode)) {
-    return 0;
-  }
-  return static_cast<std::uint64_t>(info.st_size);
-}
-
 std::unique_ptr<UnnamedFile> UnnamedFile::Create(const Directory& folder, std::string_view bytes,
                                                  unsigned permissions) {
 #ifdef __linux__

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -163,16 +165,25 @@ FileBytes ReadWholeFile(const Directory& folder, const std::string& name) {
   return ReadWholeFile(path);
 }
 
-std::uint64_t FileSizeOrZero(const Directory& folder, const std::string& name) {
+// Files are opened by path here, and the size told by the same path first: 0 when the name holds
+// no file (missing, a folder, ...), which the read then reports.
+FileBytes ReadWholeFile(const Directory& folder, const std::string& name,
+                        const std::function<void(std::uint64_t size)>& opened) {
   WIN32_FILE_ATTRIBUTE_DATA info{};
-  if (!folder.IsOpen() ||
-      !::GetFileAttributesExW(SystemPath(JoinPath(folder.Path(), name)).c_str(),
-                              GetFileExInfoStandard, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return 0;
-  }
-  return (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const bool sized = folder.IsOpen() &&
+                     ::GetFileAttributesExW(SystemPath(JoinPath(folder.Path(), name)).c_str(),
+                                            GetFileExInfoStandard, &info) &&
+                     (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  opened(sized ? (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow : 0);
+  return ReadWholeFile(folder, name);
 }
+
+// Windows has no files without a name: every output is written in its turn.
+std::unique_ptr<UnnamedFile> UnnamedFile::Create(const Directory&, std::string_view, unsigned) {
+  return nullptr;
+}
+UnnamedFile::~UnnamedFile() = default;
+bool UnnamedFile::Place(const Directory&, const std::string&) { return false; }
 
 std::string ReadFileStart(const Directory& folder, const std::string& name, std::size_t most) {
   const std::string path = JoinPath(folder.Path(), name);
