@@ -24,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     boxes.SetOwner(fKorvane.Handle());
     fKorvane.Show(show);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (fKorvane.NextMessage(message)) {
       if (fKorvane.Translate(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);

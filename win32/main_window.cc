@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <string_view>
+#include <utility>
 
 #include "win32/design.h"
 #include "win32/wide_text.h"
@@ -83,7 +84,9 @@ MainWindow* WindowOf(HWND window) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes) : behaviour_(*this, boxes) {
+MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, WindowFiles files,
+                       RunFunction run)
+    : behaviour_(*this, boxes, std::move(files), std::move(run)) {
   WNDCLASSEXW main = FaceColouredClass(instance, kWindowClass, &MainWindow::Procedure);
   main.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);
   main.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
@@ -271,7 +274,23 @@ void MainWindow::Show(int how) {
   SetFocus(bRunKorvane_);
 }
 
+bool MainWindow::NextMessage(MSG& message) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) == FALSE) {
+    if (runCallsWaiting_) {
+      runCallsWaiting_ = false;
+      behaviour_.RunCallsArrived();
+    } else {
+      WaitMessage();
+    }
+  }
+  return message.message != WM_QUIT;
+}
+
 bool MainWindow::Translate(MSG& message) {
+  if (message.hwnd == wakeTarget_ && message.message == kRunWakeMessage) {
+    runCallsWaiting_ = true;
+    return true;
+  }
   if (message.hwnd == cbLangEdit_ && message.message == WM_KEYDOWN) {
     deletingLangText_ = message.wParam == VK_BACK || message.wParam == VK_DELETE;
   }
@@ -539,8 +558,18 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case kRunWakeMessage:
+      // Through a loop of the system's own (the window moved or sized, a menu, a box): shown at
+      // once, as that loop gives no idle moment to NextMessage.
       behaviour_.RunCallsArrived();
       return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      // A wake NextMessage took but has not served yet goes to that loop.
+      if (runCallsWaiting_) {
+        runCallsWaiting_ = false;
+        PostRunWake();
+      }
+      break;
     case WM_TIMER:
       if (wParam != kRunTickTimer) break;
       behaviour_.Ticked();

@@ -1,7 +1,7 @@
 // The main window TfKorvane on Windows: every control of the program as designed (positions and
 // sizes at 96 dots per inch, scaled to the monitor's), with its events forwarded to the window's
 // behaviour (window/window_behaviour.h), which it serves as WindowView. The entry point owns the
-// one instance and runs the message loop through Translate.
+// one instance and runs the message loop through NextMessage and Translate.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,9 @@ class MainWindow : private WindowView {
   // Makes every control as designed, then raises Created while the window is still hidden. An
   // error of start-up is shown in the error box of `boxes`, which must outlive the window; the
   // window is complete all the same.
-  MainWindow(HINSTANCE instance, MessageBoxes& boxes);
+  // `files` and `run` as for WindowBehaviour (tests choose them).
+  MainWindow(HINSTANCE instance, MessageBoxes& boxes, WindowFiles files = {},
+             RunFunction run = RunReplacement);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -34,8 +36,13 @@ class MainWindow : private WindowView {
   HWND Handle() const { return fKorvane_; }
   // Shows the window with the focus on Run, the first tab stop.
   void Show(int how);
+  // Waits for the thread's next message; false at WM_QUIT. A run's calls are shown from here, and
+  // only while no other message waits: posted messages come before input, painting and timers,
+  // so a run that posted its wake again after every delivery would starve the keyboard, the
+  // pane's painting and the progress ticks.
+  bool NextMessage(MSG& message);
   // Handles a message of the loop meant for the window's keyboard interface (Tab, Enter,
-  // accelerators); false when the message is to be dispatched as usual.
+  // accelerators) or the run's wake; false when the message is to be dispatched as usual.
   bool Translate(MSG& message);
 
  private:
@@ -107,6 +114,7 @@ class MainWindow : private WindowView {
   // Where the run's thread posts its wakes: the window, written once by the constructor before any
   // run can start. fKorvane_ itself is cleared when the window goes, by the window's thread.
   HWND wakeTarget_ = nullptr;
+  bool runCallsWaiting_ = false;  // a wake taken by Translate, its calls not yet shown
   bool busy_ = false;  // the busy pointer is shown over the whole window
   // The taskbar button's progress, once the shell has made the button and offers the interface.
   UINT taskbarButtonCreated_ = 0;

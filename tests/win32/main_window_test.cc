@@ -1,13 +1,17 @@
 // The main window at sizes smaller than designed: the disabled, empty list that lies under the
 // results pane must never show beside or below the pane when the pane shrinks. And Run and Close
-// carry our own glyphs (packaging/glyphs), the pictures the Qt window shows too.
+// carry our own glyphs (packaging/glyphs), the pictures the Qt window shows too. And a run whose
+// calls come faster than the window shows them still leaves the window its timer, so the title
+// counts the files.
 #include "win32/main_window.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "win32/wide_text.h"
 #include "window/error_box.h"
 
 namespace korvane {
@@ -77,6 +81,46 @@ TEST(MainWindowTest, RunAndCloseShowOurGlyphsAtTheWindowsDpi) {
     ASSERT_NE(glyph, nullptr) << "no picture on the button";
     EXPECT_EQ(WidthOf(glyph), side);
   }
+}
+
+// A run that never ends by itself and makes its calls as fast as the window takes them.
+void Flood(const std::string&, RunListener& listener, const RunOptions& options) {
+  constexpr std::int64_t kFiles = 1'000'000;
+  listener.RunStarted(kFiles);
+  int number = 0;
+  while (!options.Stop->load()) {
+    listener.FileStarted(++number, "f.txt");
+    listener.BlockChecked("1", true);
+    listener.FileFinished();
+  }
+  listener.RunStopped(number, kFiles);
+}
+
+std::wstring TitleOf(HWND window) {
+  std::wstring title(GetWindowTextLengthW(window) + 1, L'\0');
+  title.resize(GetWindowTextW(window, title.data(), static_cast<int>(title.size())));
+  return title;
+}
+
+TEST(MainWindowTest, AFloodOfRunCallsLeavesTheProgressTicksTheirTurn) {
+  RecordingBoxes boxes;
+  const WindowFiles files{"C:\\korvane-nowhere", "C:\\korvane-nowhere\\Settings.txt"};
+  MainWindow window(GetModuleHandleW(nullptr), boxes, files, Flood);
+  window.Show(SW_SHOWNORMAL);
+  // Enter that no button takes comes as IDOK, which runs.
+  PostMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  // The title shows the progress from the second tick of 100 ms on.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  MSG message;
+  while (TitleOf(window.Handle()).find(L" of 1,000,000 files") == std::wstring::npos &&
+         std::chrono::steady_clock::now() < deadline && window.NextMessage(message)) {
+    if (window.Translate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  EXPECT_NE(TitleOf(window.Handle()).find(L" of 1,000,000 files"), std::wstring::npos)
+      << "the title stayed " << Utf8Text(TitleOf(window.Handle()));
+  EXPECT_EQ(boxes.Shown, "");
 }
 
 }  // namespace
