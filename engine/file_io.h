@@ -200,6 +200,9 @@ class AtomicFileWriter {
   void Rename();
   // For CommitNew when the name is taken: removes the temporary file and returns false.
   bool KeepWhatIsThere();
+  // For Commit, when the name is found taken: refuses what must not be replaced, else sets
+  // replaced_ and calls beforeReplacing_.
+  void LookAtTakenName();
 
   std::string path_;                      // as the caller named it, for messages
   std::unique_ptr<Directory> ownFolder_;  // the target's folder, when the writer opened it

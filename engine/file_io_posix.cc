@@ -369,14 +369,6 @@ void AtomicFileWriter::SyncToDisk() {
 void AtomicFileWriter::Commit() {
   Flush();
   const int folder = Descriptor(*folder_);
-  // What stands at a taken name is refused or told to beforeReplacing_ before it is replaced.
-  const auto lookAtTakenName = [&] {
-    struct stat existing {};
-    if (::fstatat(folder, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return;
-    CheckReplaceable(existing, path_);
-    replaced_ = IdentityOf(existing);
-    if (beforeReplacing_) beforeReplacing_();
-  };
   bool looked = false;
 #ifdef __linux__
   if (tempName_.empty()) {
@@ -392,7 +384,7 @@ void AtomicFileWriter::Commit() {
       return;
     }
     if (errno != EEXIST) ThrowCannotCreate(path_, SystemErrorText(errno));
-    lookAtTakenName();
+    LookAtTakenName();
     looked = true;
     // What is there is replaced in one step by a rename, from a temporary name.
     tempName_ = PartialFileName();
@@ -418,7 +410,7 @@ void AtomicFileWriter::Commit() {
       ThrowCannotCreate(path_, SystemErrorText(errno));
     }
 #endif
-    lookAtTakenName();
+    LookAtTakenName();
   }
   // Renaming within the folder's descriptor replaces whatever stands at the name, a link that
   // appeared meanwhile included, and never what a link points at.
@@ -426,6 +418,15 @@ void AtomicFileWriter::Commit() {
     ThrowCannotCreate(path_, SystemErrorText(errno));
   }
   tempName_.clear();
+}
+
+// What stands at a taken name is refused or told to beforeReplacing_ before it is replaced.
+void AtomicFileWriter::LookAtTakenName() {
+  struct stat existing {};
+  if (::fstatat(Descriptor(*folder_), name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return;
+  CheckReplaceable(existing, path_);
+  replaced_ = IdentityOf(existing);
+  if (beforeReplacing_) beforeReplacing_();
 }
 
 bool AtomicFileWriter::KeepWhatIsThere() {

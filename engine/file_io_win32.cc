@@ -210,18 +210,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
 
 AtomicFileWriter::AtomicFileWriter(const Directory& folder, const std::string& name,
                                    unsigned /*permissions*/)
-    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name) {
-  // A link at the name is refused, never followed; Windows has no permission bits to carry over,
-  // and a new file is never read-only.
-  const DWORD attributes = ::GetFileAttributesW(SystemPath(path_).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      ThrowCannotCreate(path_, "Not a regular file");
-    }
-    const ReplacedFile existing = Inspect(path_);
-    CheckReplaceable(existing, path_);
-    replaced_ = existing.identity;
-  }
+    : path_(JoinPath(folder.Path(), name)), folder_(&folder), name_(name), lookWhenTaken_(true) {
+  // In an emptied Output the name is nearly always free: Commit looks at what stands there only
+  // when the rename, asked not to replace, finds it taken. Under Wine a name looked up and not
+  // found costs a listing of the whole folder. Windows has no permission bits to carry over, and
+  // a new file is never read-only.
   Open(0);
 }
 
@@ -256,14 +249,37 @@ void AtomicFileWriter::SyncToDisk() {
 void AtomicFileWriter::Commit() {
   Flush();
   const HANDLE file = AsHandle(std::exchange(file_, -1));
+  HandleCloser closer(file);
   if (const std::optional<FileIdentity> identity = IdentityOf(file)) written_ = *identity;
-  // Renamed while still open: a plain rename does not replace an existing file on Windows; this
-  // does, in one step. Closing afterwards cannot fail for the bytes, which WriteFile took.
-  const bool renamed = RenameOpenFile(file, JoinPath(folder_->Path(), name_), true);
-  const DWORD error = ::GetLastError();
-  ::CloseHandle(file);
-  if (!renamed) ThrowCannotCreate(path_, Win32ErrorText(error));
+  // Renamed while still open, through the handle: a plain rename does not replace an existing
+  // file on Windows; this does, in one step. Closing afterwards cannot fail for the bytes, which
+  // WriteFile took.
+  const std::string target = JoinPath(folder_->Path(), name_);
+  bool renamed = RenameOpenFile(file, target, !lookWhenTaken_);
+  if (!renamed && lookWhenTaken_) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+      ThrowCannotCreate(path_, Win32ErrorText(error));
+    }
+    LookAtTakenName();
+    renamed = RenameOpenFile(file, target, true);
+  }
+  if (!renamed) ThrowCannotCreate(path_, LastErrorText());
   tempName_.clear();
+}
+
+// What stands at a taken name is refused (a link, never followed; what CheckReplaceable refuses)
+// or told to beforeReplacing_ before it is replaced.
+void AtomicFileWriter::LookAtTakenName() {
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path_).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    ThrowCannotCreate(path_, "Not a regular file");
+  }
+  const ReplacedFile existing = Inspect(path_);
+  CheckReplaceable(existing, path_);
+  replaced_ = existing.identity;
+  if (beforeReplacing_) beforeReplacing_();
 }
 
 bool AtomicFileWriter::KeepWhatIsThere() {
