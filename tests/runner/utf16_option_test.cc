@@ -76,7 +76,8 @@ TEST_F(Utf16OptionTest, JsonPutsTheWarningInItsFile) {
   const ProcessResult result = Run({"--utf16", "--json"});
   ASSERT_EQ(result.status, 0) << result.err;
   const nlohmann::json document = nlohmann::json::parse(result.out);
-  EXPECT_FALSE(document.contains("warnings"));
+  // None before the run: the block list files are read as text.
+  EXPECT_EQ(document["warnings"], nlohmann::json::array());
   std::map<std::string, nlohmann::json> files;
   for (const nlohmann::json& file : document["files"])
     files[file["name"].get<std::string>()] = file;
