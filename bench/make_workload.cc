@@ -346,7 +346,8 @@ void MakeW2(const std::string& folder, std::uint64_t targetBytes, std::string_vi
   std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 8, 40, 86);
   MakeWorkspace(folder, onlyBlock < 0 ? blocks : std::vector<Block>{blocks[onlyBlock]});
 
-  const std::uint64_t expectedLines = targetBytes / 64;
+  // Lines of about 64 characters, each character two bytes in UTF-16.
+  const std::uint64_t expectedLines = targetBytes / (utf16 ? 128 : 64);
   // Where the blocks go: blocks 1-30 whole (every third of them a second time, later), blocks
   // 31-50 all but their last line, which is followed by an ordinary line instead.
   struct Placement {
