@@ -1,6 +1,6 @@
 // make_workload: writes one benchmark workspace (Input/, Output/, Replacement/, Settings.txt).
 //
-//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER
+//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wu full|quick FOLDER
 //
 // Every byte comes from fixed seeds, so the same arguments always give the same files. FOLDER must
 // not exist yet or be empty.
@@ -21,11 +21,15 @@
 //       20-80 of the blocks.
 //   w5  one shared line: 40,000 one-line blocks that all are the same line, plus one block that
 //       never occurs, over 2,000,000 short lines of which every second one is the shared line.
+//   wu  one big UTF-16LE file, for --utf16: 256 MiB (128 Mi characters) of the lines of w2c with
+//       their blocks, one random line in ten ending in a few characters beyond ASCII; the block
+//       list files stay UTF-8.
 //   wt  a tree, for --recursive: 200,000 files of about 1 KB in 400 folders (20 folders of 20
 //       subfolders each, 500 files in every subfolder), 50 blocks of which each file holds 2.
 //
 // "quick" keeps each shape at a size that takes seconds: w1 2,000 files, w2 32 MiB, w3 100,000
-// lines, w4 100 files, w5 4,000 blocks over 200,000 lines, wt 10,000 files in 40 folders. Line ends
+// lines, w4 100 files, w5 4,000 blocks over 200,000 lines, wt 10,000 files in 40 folders, wu
+// 16 MiB. Line ends
 // are mostly one kind per file: CR LF or LF, a few files mixing them, some files without a break
 // after their last line.
 #include <sys/stat.h>
@@ -311,15 +315,39 @@ void MakeW4(const std::string& folder, bool quick) {
   MakeManyFiles(folder, blocks, text, quick ? 100 : 1000, 403, 20, 80, 0, 2000, 10, 70, 50);
 }
 
+// `text` as UTF-16LE; it holds no character beyond U+FFFF.
+std::string Utf16LittleEndian(std::string_view text) {
+  std::string wide;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::uint32_t code = lead;
+    std::size_t length = 1;
+    if (lead >= 0xE0) {
+      code = (lead & 0x0Fu) << 12 | (text[i + 1] & 0x3Fu) << 6 | (text[i + 2] & 0x3Fu);
+      length = 3;
+    } else if (lead >= 0xC0) {
+      code = (lead & 0x1Fu) << 6 | (text[i + 1] & 0x3Fu);
+      length = 2;
+    }
+    wide += static_cast<char>(code & 0xFF);
+    wide += static_cast<char>(code >> 8);
+    i += length;
+  }
+  return wide;
+}
+
 // `lineEnd` ends every line; `onlyBlock` >= 0 lists that block alone (the file stays the same).
+// With `utf16` the file is UTF-16LE behind its mark, `targetBytes` of it, and one random line in
+// ten ends in characters beyond ASCII.
 void MakeW2(const std::string& folder, std::uint64_t targetBytes, std::string_view lineEnd,
-            int onlyBlock) {
+            int onlyBlock, bool utf16 = false) {
   Random random(201);
   TextMaker text(202);
   std::vector<Block> blocks = MakeBlocks(text, random, 50, 2, 8, 40, 86);
   MakeWorkspace(folder, onlyBlock < 0 ? blocks : std::vector<Block>{blocks[onlyBlock]});
 
-  const std::uint64_t expectedLines = targetBytes / 64;
+  // Lines of about 64 characters, each character two bytes in UTF-16.
+  const std::uint64_t expectedLines = targetBytes / (utf16 ? 128 : 64);
   // Where the blocks go: blocks 1-30 whole (every third of them a second time, later), blocks
   // 31-50 all but their last line, which is followed by an ordinary line instead.
   struct Placement {
@@ -338,10 +366,20 @@ void MakeW2(const std::string& folder, std::uint64_t targetBytes, std::string_vi
   std::uint64_t bytes = 0, line = 0;
   std::size_t next = 0;
   auto put = [&](std::string_view text) {
+    if (utf16) {
+      const std::string wide = Utf16LittleEndian(std::string(text) + std::string(lineEnd));
+      file.Write(wide);
+      bytes += wide.size();
+      return;
+    }
     file.Write(text);
     file.Write(lineEnd);
     bytes += text.size() + lineEnd.size();
   };
+  if (utf16) {
+    file.Write("\xFF\xFE");
+    bytes += 2;
+  }
   while (bytes < targetBytes) {
     while (next < placements.size() && placements[next].line <= line) {
       const Lines& lines = blocks[placements[next].block].Find;
@@ -349,7 +387,11 @@ void MakeW2(const std::string& folder, std::uint64_t targetBytes, std::string_vi
       for (std::size_t i = 0; i + (whole ? 0 : 1) < lines.size(); ++i) put(lines[i]);
       ++next;
     }
-    put(text.Line(random, 40, 86));
+    if (utf16 && random.Chance(10)) {
+      put(text.Line(random, 40, 80) + " caf\xC3\xA9 \xD0\xB6\xD1\x83\xD0\xBA \xE2\x82\xAC5");
+    } else {
+      put(text.Line(random, 40, 86));
+    }
     ++line;
   }
 }
@@ -393,7 +435,8 @@ void MakeW5(const std::string& folder, bool quick) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[2], "full") != 0 && std::strcmp(argv[2], "quick") != 0)) {
-    std::fprintf(stderr, "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt full|quick FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wu full|quick FOLDER\n");
     return 2;
   }
   const std::string workload = argv[1];
@@ -416,6 +459,8 @@ int main(int argc, char** argv) {
     MakeW4(folder, quick);
   } else if (workload == "w5") {
     MakeW5(folder, quick);
+  } else if (workload == "wu") {
+    MakeW2(folder, quick ? (16ULL << 20) : (256ULL << 20), "\r\n", -1, true);
   } else if (workload == "wt") {
     MakeTree(folder, quick);
   } else {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 
 #include "engine/block_list_scanner.h"
 #include "engine/errors.h"
 #include "engine/file_io.h"
 #include "engine/platform.h"
+#include "engine/utf16_text.h"
 
 namespace korvane {
 
@@ -35,11 +37,16 @@ int ReadBlockList(std::string_view bytes, BlockList& blocks) {
   return blockCount;
 }
 
-int LoadBlockList(const std::string& path, BlockList& blocks) {
+int LoadBlockList(const std::string& path, BlockList& blocks, bool decodeUtf16) {
   blocks.Lines.clear();
   blocks.Ids.clear();
   const FileBytes bytes = ReadWholeFile(path);
   try {
+    if (decodeUtf16) {
+      if (const std::optional<TextBuffer> text = DecodeMarkedUtf16(bytes)) {
+        return ReadBlockList(text->View(), blocks);
+      }
+    }
     return ReadBlockList(bytes, blocks);
   } catch (const std::bad_alloc&) {
     blocks.Lines = {};

@@ -25,9 +25,10 @@ inline constexpr std::string_view kUnmarked = "0";
 // marker count).
 int ReadBlockList(std::string_view bytes, BlockList& blocks);
 
-// ReadBlockList on the file at `path`. Throws FileError "Cannot open file "<path>". <reason>" as
-// LoadLines does when the file cannot be read or its blocks do not fit in the memory left;
-// `blocks` is then empty.
-int LoadBlockList(const std::string& path, BlockList& blocks);
+// ReadBlockList on the file at `path`; with `decodeUtf16`, on its text as UTF-8 when it is UTF-16
+// with a byte-order mark (DecodeMarkedUtf16), as a list saved as "Unicode" is. Throws FileError
+// "Cannot open file "<path>". <reason>" as LoadLines does when the file cannot be read or its
+// blocks do not fit in the memory left; `blocks` is then empty.
+int LoadBlockList(const std::string& path, BlockList& blocks, bool decodeUtf16 = false);
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ class ForwardingListener : public RunListener {
   void RunStarted(std::int64_t inputEntries) override { inner_.RunStarted(inputEntries); }
   void FileStarted(int number, const std::string& name) override {
     inner_.FileStarted(number, name);
+  }
+  void FileNotDecoded(std::string_view bytes, const std::optional<Utf16Fault>& fault) override {
+    inner_.FileNotDecoded(bytes, fault);
   }
   void BlockChecked(const std::string& id, bool found) override { inner_.BlockChecked(id, found); }
   void BlockMissed(std::string_view input, const LineList& blockLines) override {

@@ -16,6 +16,7 @@
 
 #include "engine/file_io.h"
 #include "engine/line_marks.h"
+#include "engine/utf16_text.h"
 
 namespace korvane {
 
@@ -29,6 +30,11 @@ struct PreparedFile {
   LineMarks Marks;
   std::int64_t Found = 0;  // the attempts of the walk that found their block
   std::unique_ptr<UnnamedFile> Output;
+  // The byte order of a file decoded from UTF-16, whose Text is then its UTF-8 and whose output is
+  // encoded back.
+  std::optional<Utf16Order> Utf16;
+  // Where a file that starts with a UTF-16 mark, and so stayed bytes, breaks the rules of UTF-16.
+  std::optional<Utf16Fault> BrokenUtf16;
 };
 
 // Prepares files 0, 1, ... `count` - 1 in order on its own thread and hands them over in that

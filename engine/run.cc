@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/block_finder.h"
@@ -19,6 +20,8 @@
 #include "engine/line_scanner.h"
 #include "engine/read_ahead.h"
 #include "engine/run_plan.h"
+#include "engine/utf16_out.h"
+#include "engine/utf16_text.h"
 #include "engine/workspace.h"
 #include "engine/written_outputs.h"
 
@@ -132,6 +135,23 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
   endSpan(scanner.Position());
 }
 
+// Makes a file that starts with a UTF-16 mark its text in UTF-8, when it is valid UTF-16; one that
+// is not stays bytes, with its fault noted for the listener.
+void DecodeIfUtf16(PreparedFile& file) {
+  const std::optional<Utf16Order> order = Utf16MarkOf(file.Text);
+  if (!order) return;
+  std::variant<TextBuffer, Utf16Fault> decoded = DecodeUtf16(file.Text, *order);
+  if (const Utf16Fault* fault = std::get_if<Utf16Fault>(&decoded)) {
+    file.BrokenUtf16 = *fault;
+    return;
+  }
+  TextBuffer& utf8 = std::get<TextBuffer>(decoded);
+  FileBytes text(std::move(utf8.Data), utf8.Size);
+  text.SetPermissions(file.Text.Permissions());
+  file.Text = std::move(text);
+  file.Utf16 = order;
+}
+
 // Writes an output file: runs of the input kept as they are of at least `systemCopyMinimum` bytes
 // are copied from the input file, the rest is written.
 class FileOut {
@@ -196,12 +216,16 @@ std::string OutputBytes(const FileBytes& text, const RunPlan& plan, const LineMa
 // Writes the output of a small file ahead of its turn, into a file without a name in `folder`
 // that the thread writing in turn places (see UnnamedFile); null where that cannot be done, and
 // the output is then written in its turn.
-std::unique_ptr<UnnamedFile> WriteAhead(const Directory& folder, const FileBytes& text,
-                                        const RunPlan& plan, const LineMarks& marks,
-                                        const RunOptions& options) {
+std::unique_ptr<UnnamedFile> WriteAhead(const Directory& folder, const PreparedFile& prepared,
+                                        const RunPlan& plan, const RunOptions& options) {
+  const FileBytes& text = prepared.Text;
   try {
-    return UnnamedFile::Create(folder, OutputBytes(text, plan, marks, InsertedBreak(text, options)),
-                               text.Permissions());
+    const std::string output =
+        OutputBytes(text, plan, prepared.Marks, InsertedBreak(text, options));
+    if (!prepared.Utf16) return UnnamedFile::Create(folder, output, text.Permissions());
+    // Output that cannot be UTF-16 is left to its turn, which says why.
+    const std::optional<TextBuffer> encoded = EncodeUtf16(output, *prepared.Utf16);
+    return encoded ? UnnamedFile::Create(folder, encoded->View(), text.Permissions()) : nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -235,13 +259,26 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
   if (!handOut) {
     if (!folder) return;
     writeOutput([&](AtomicFileWriter& writer) {
-      FileOut out(writer, text, options.SystemCopyMinimum);
-      BuildReplaced(text, plan, marks, insertedBreak, out);
+      if (prepared.Utf16) {
+        Utf16Out out(writer, text, *prepared.Utf16);
+        BuildReplaced(text, plan, marks, insertedBreak, out);
+      } else {
+        FileOut out(writer, text, options.SystemCopyMinimum);
+        BuildReplaced(text, plan, marks, insertedBreak, out);
+      }
     });
     return;
   }
   const std::string output = OutputBytes(text, plan, marks, insertedBreak);
-  if (folder) writeOutput([&](AtomicFileWriter& writer) { writer.Write(output); });
+  if (folder) {
+    writeOutput([&](AtomicFileWriter& writer) {
+      if (prepared.Utf16) {
+        Utf16Out(writer, output, *prepared.Utf16).Text(output);
+      } else {
+        writer.Write(output);
+      }
+    });
+  }
   listener.OutputWritten(reportName, text, output);
 }
 
@@ -276,9 +313,10 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
   }
   const std::vector<std::string>& files = listing.Files;
   BlockList items;
-  LoadBlockList(paths.ItemsFile, items);
+  LoadBlockList(paths.ItemsFile, items, options.DecodeUtf16);
   BlockList replacements;
-  const int replacementBlockCount = LoadBlockList(paths.ReplacementFile, replacements);
+  const int replacementBlockCount =
+      LoadBlockList(paths.ReplacementFile, replacements, options.DecodeUtf16);
   const RunPlan plan = MakeRunPlan(items, replacements);
   const BlockFinder finder(plan.Blocks.size(),
                            [&](std::size_t b) -> const LineList& { return plan.Blocks[b].Lines; });
@@ -303,7 +341,10 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                               {},
                               {},
                               0,
-                              nullptr};
+                              nullptr,
+                              {},
+                              {}};
+        if (options.DecodeUtf16) DecodeIfUtf16(prepared);
         const bool small = prepared.Text.View().size() < options.SystemCopyMinimum;
         // No run of a smaller file is ever copied by the system: its source is closed here, on
         // the reading thread, rather than on the thread that writes.
@@ -314,7 +355,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
         }
         prepared.Found = PaintWalk(plan, prepared.FirstLine, prepared.Marks);
         if (writeAheadIn && small && !prepared.Marks.Empty() && preparing.TakerBehind()) {
-          prepared.Output = WriteAhead(*writeAheadIn, prepared.Text, plan, prepared.Marks, options);
+          prepared.Output = WriteAhead(*writeAheadIn, prepared, plan, options);
         }
         return prepared;
       },
@@ -331,6 +372,7 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     PreparedFile file = ahead.Take();
     const std::string name = NativePath(files[i]);
     listener.FileStarted(static_cast<int>(i + 1), name);
+    if (options.DecodeUtf16 && !file.Utf16) listener.FileNotDecoded(file.Text, file.BrokenUtf16);
     TellWalk(plan, file.Text, file.FirstLine, file.AgainLine, listener);
     totals.BlocksFound += file.Found;
     if (!file.Marks.Empty()) {

@@ -43,6 +43,13 @@ struct RunOptions {
   // (MostFrequentBreak). Otherwise every line of an output file ends with CR LF.
   bool KeepLineEndings = false;
 
+  // An Input file or block list file that starts with a UTF-16 byte-order mark (DecodeUtf16) is
+  // read as its text in UTF-8: that is what blocks are matched against, what the listener is
+  // handed and what the line numbers count, and an output file gets the same text encoded back in
+  // the input's byte order, mark first. A file that is not valid UTF-16 stays the bytes it is, as
+  // every other file does, and the listener hears of each with FileNotDecoded.
+  bool DecodeUtf16 = false;
+
   // When set, a request to stop the run, which another thread or a signal handler may make at
   // any time by storing true. The run looks at it between files only: right after RunStarted,
   // before each file is taken and after the last one, so a file under way is always finished whole

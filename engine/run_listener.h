@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/line_list.h"
+#include "engine/utf16_text.h"
 
 namespace korvane {
 
@@ -19,7 +21,8 @@ struct RunTotals {
 
 // Told by RunReplacement what happens, in this order: OutputEntriesStayed when the emptying of
 // Output left entries it was to delete; RunStarted once; then for every Input file
-// FileStarted, zero or more BlockChecked (each not found one followed by BlockMissed, and with
+// FileStarted, FileNotDecoded with RunOptions::DecodeUtf16 when the file stays bytes, zero or
+// more BlockChecked (each not found one followed by BlockMissed, and with
 // RunOptions::LookForRepeats each found one followed by BlockFound), OutputWritten (when
 // WantsOutputs) and FileWritten when its output was written, and FileFinished; last RunFinished.
 // When the run fails, the sequence stops where the failure occurred and no later call is made (no
@@ -44,12 +47,18 @@ class RunListener {
   // name as listed, without any folder; in a run over Input's tree (RunOptions::Recursive) its
   // path below Input, folders joined by the system's separator.
   virtual void FileStarted(int number, const std::string& name) = 0;
+  // With RunOptions::DecodeUtf16, right after the FileStarted of a file that is matched as the
+  // bytes it holds, not decoded from UTF-16: those `bytes` (valid until the file's FileFinished),
+  // and where a file that starts with a UTF-16 byte-order mark breaks the rules of UTF-16. A
+  // listener that does not warn about such files keeps this default.
+  virtual void FileNotDecoded(std::string_view /*bytes*/,
+                              const std::optional<Utf16Fault>& /*fault*/) {}
   // Right after each block attempt on the current file, in the order of the attempts.
   virtual void BlockChecked(const std::string& id, bool found) = 0;
   // Right after the BlockChecked of an attempt that did not find its block: the current file's
-  // bytes as the run read them and the lines it looked for. `input` stays valid until the file's
-  // FileFinished, `blockLines` until the run returns. A listener that does not ask why a block
-  // was missed keeps this default.
+  // bytes as the run read them (a file decoded from UTF-16: its UTF-8 text) and the lines it
+  // looked for. `input` stays valid until the file's FileFinished, `blockLines` until the run
+  // returns. A listener that does not ask why a block was missed keeps this default.
   virtual void BlockMissed(std::string_view /*input*/, const LineList& /*blockLines*/) {}
   // With RunOptions::LookForRepeats, right after the BlockChecked of an attempt that found its
   // block: `line`, the file line where the block was found, and `againLine`, where it occurs
@@ -60,8 +69,10 @@ class RunListener {
   // output file in memory as a whole, so a listener says yes only when it needs the bytes.
   virtual bool WantsOutputs() const { return false; }
   // When WantsOutputs, right before the FileWritten of each output file: its `name` as
-  // FileStarted gave it, the input file's bytes as read and the output's bytes. The output is in
-  // Output already, unless in a dry run. Both texts stay valid until the call returns.
+  // FileStarted gave it, the input file's bytes as read and the output's bytes; for a file decoded
+  // from UTF-16 (RunOptions::DecodeUtf16), both as UTF-8 text, the output as it was before it was
+  // encoded back. The output is in Output already, unless in a dry run. Both texts stay valid until
+  // the call returns.
   virtual void OutputWritten(const std::string& /*name*/, std::string_view /*input*/,
                              std::string_view /*output*/) {}
   // After the current file's output was written (in a dry run: found to be needed), before its

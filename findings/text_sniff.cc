@@ -138,6 +138,14 @@ WideEncoding WideEncodingOf(std::string_view bytes) {
   return bytes.starts_with(kUtf8Mark) ? WideEncoding::None : WideByContent(bytes);
 }
 
+TextTraits SniffWide(std::string_view bytes) {
+  TextTraits traits;
+  // Without a NUL byte among them, the first units show no wide text.
+  traits.Wide = WideEncodingOf(bytes.substr(0, kWideSample));
+  traits.WideByMark = WideByMark(bytes) != WideEncoding::None;
+  return traits;
+}
+
 TextTraits SniffText(std::string_view bytes) {
   TextTraits traits;
   traits.Wide = WideEncodingOf(bytes);

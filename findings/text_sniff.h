@@ -56,6 +56,10 @@ struct TextTraits {
 // The wide encoding that `bytes` are in, as SniffText tells it, without looking at their lines.
 WideEncoding WideEncodingOf(std::string_view bytes);
 
+// SniffText's Wide and WideByMark of `bytes` alone, from their first few kilobytes: a look at a
+// file of any size that costs no more than that.
+TextTraits SniffWide(std::string_view bytes);
+
 // The traits of `bytes`, split into lines as a run splits them. UTF-16 and UTF-32 are known by
 // their byte-order mark, or without one by NUL bytes beside ASCII characters, all on the same
 // side, within the first few kilobytes, with no NUL character at all (which text does not hold).

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/directory.h"
 #include "engine/file_io.h"
 #include "engine/platform.h"
+#include "engine/utf16_text.h"
 #include "findings/block_check.h"
 #include "findings/input_check.h"
+#include "findings/wide_text.h"
 #include "findings/workspace_check.h"
 
 namespace korvane {
@@ -47,8 +50,8 @@ std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings) {
   return outcome;
 }
 
-std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
-                                       const InputSelection& selection) {
+std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths, const InputSelection& selection,
+                                       bool decodeUtf16) {
   std::vector<Finding> warnings = OutcomeFindings(InputFindings(paths.InputFolder, selection));
   if (!selection.Recursive) {
     for (Finding& finding : OutputSubfolderFindings(paths.OutputFolder)) {
@@ -59,8 +62,15 @@ std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
   try {
     const FileBytes items = ReadWholeFile(paths.ItemsFile);
     const FileBytes replacements = ReadWholeFile(paths.ReplacementFile);
-    blockFindings = BlockFileEncodingFindings(items.View(), replacements.View());
-    for (Finding& finding : BlockFileFindings(items.View(), replacements.View())) {
+    const std::optional<TextBuffer> decodedItems =
+        decodeUtf16 ? DecodeMarkedUtf16(items) : std::nullopt;
+    const std::optional<TextBuffer> decodedReplacements =
+        decodeUtf16 ? DecodeMarkedUtf16(replacements) : std::nullopt;
+    const std::string_view itemsText = decodedItems ? decodedItems->View() : items.View();
+    const std::string_view replacementsText =
+        decodedReplacements ? decodedReplacements->View() : replacements.View();
+    blockFindings = BlockFileEncodingFindings(itemsText, replacementsText, decodeUtf16);
+    for (Finding& finding : BlockFileFindings(itemsText, replacementsText)) {
       blockFindings.push_back(std::move(finding));
     }
   } catch (const std::exception&) {
@@ -83,6 +93,14 @@ Finding OutputEntriesStayedWarning(std::vector<std::string> paths) {
            "элементы Output, которые не удалось удалить, остаются рядом с файлами этого прогона "
            "(файлы только для чтения сохраняются намеренно): " + list},
           true};
+}
+
+void NotDecodedWarner::FileNotDecoded(std::string_view bytes,
+                                      const std::optional<Utf16Fault>& fault) {
+  if (const std::optional<Finding> warning = NotDecodedWarning(name_, bytes, fault)) {
+    warn_(*warning);
+  }
+  ForwardingListener::FileNotDecoded(bytes, fault);
 }
 
 std::string WarningLine(const Finding& finding, const LanguageCode& language) {

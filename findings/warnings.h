@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,11 @@ std::vector<Finding> OutcomeFindings(const std::vector<Finding>& findings);
 // them as they are), then those of the block list files' encoding and structure that change the
 // outcome.
 // When a block list file cannot be read its findings are left out, since the run stops with that
-// error itself.
+// error itself. With `decodeUtf16`, for a run with --utf16: the block list files are looked at as
+// that run reads them (BlockFileEncodingFindings).
 std::vector<Finding> WarningsBeforeRun(const WorkspacePaths& paths,
-                                       const InputSelection& selection = {});
+                                       const InputSelection& selection = {},
+                                       bool decodeUtf16 = false);
 
 // The warning that the emptying of Output left `paths` (as RunListener::OutputEntriesStayed gives
 // them) beside the files the run writes, each named in the system's own form.
@@ -45,6 +49,25 @@ class StayedEntriesWarner : public ForwardingListener {
 
  private:
   std::function<void(const Finding&)> warn_;
+};
+
+// Passes a run with RunOptions::DecodeUtf16 on to another listener, and hands `warn` the warning
+// of NotDecodedWarning for each Input file in UTF-16 or UTF-32 that the run leaves as bytes, right
+// after its FileStarted.
+class NotDecodedWarner : public ForwardingListener {
+ public:
+  NotDecodedWarner(RunListener& inner, std::function<void(const Finding&)> warn)
+      : ForwardingListener(inner), warn_(std::move(warn)) {}
+
+  void FileStarted(int number, const std::string& name) override {
+    name_ = name;
+    ForwardingListener::FileStarted(number, name);
+  }
+  void FileNotDecoded(std::string_view bytes, const std::optional<Utf16Fault>& fault) override;
+
+ private:
+  std::function<void(const Finding&)> warn_;
+  std::string name_;  // the current file's
 };
 
 // "warning: " and the finding as FormatFinding writes it in `language`.

@@ -1,6 +1,8 @@
 #include "findings/workspace_check.h"
 
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "engine/block_list_scanner.h"
 #include "engine/errors.h"
@@ -9,9 +11,11 @@
 #include "engine/folder_chain.h"
 #include "engine/input_listing.h"
 #include "engine/platform.h"
+#include "engine/utf16_text.h"
 #include "engine/workspace.h"
 #include "findings/input_check.h"
 #include "findings/text_sniff.h"
+#include "findings/wide_text.h"
 
 namespace korvane {
 namespace {
@@ -32,18 +36,18 @@ NonAsciiTally BlockLinesTally(std::string_view items) {
   return tally;
 }
 
-BilingualText WideText(const TextTraits& traits, const BilingualText& consequence) {
-  const std::string name = WideEncodingName(traits.Wide);
-  const BilingualText how =
-      traits.WideByMark
-          ? BilingualText{"by its byte-order mark", "по метке порядка байтов"}
-          : BilingualText{"by NUL bytes between its letters", "по нулевым байтам между буквами"};
-  return {"is " + name + " text (" + how.English + "): " + consequence.English,
-          "текст в кодировке " + name + " (" + how.Russian + "): " + consequence.Russian};
+// Why `bytes`, which start with a UTF-16 mark, were left as bytes by a run with --utf16.
+std::optional<Utf16Fault> FaultOf(std::string_view bytes) {
+  const std::optional<Utf16Order> order = Utf16MarkOf(bytes);
+  if (!order) return std::nullopt;
+  const std::variant<TextBuffer, Utf16Fault> decoded = DecodeUtf16(bytes, *order);
+  const Utf16Fault* fault = std::get_if<Utf16Fault>(&decoded);
+  return fault ? std::optional(*fault) : std::nullopt;
 }
 
 // The findings that the start of a block list file gives: a mark, or text in a wide encoding.
-void CheckBlockFileStart(const std::string& name, std::string_view bytes,
+// With `decodeUtf16`, `bytes` are the text a run with --utf16 reads.
+void CheckBlockFileStart(const std::string& name, std::string_view bytes, bool decodeUtf16,
                          std::vector<Finding>& findings) {
   const TextTraits traits = SniffText(bytes);
   if (traits.Utf8Mark) {
@@ -56,11 +60,13 @@ void CheckBlockFileStart(const std::string& name, std::string_view bytes,
           "что ни одна строка блока ее не содержит"}});
   }
   if (traits.Wide != WideEncoding::None) {
-    findings.push_back(
-        {name, 0,
-         WideText(traits, {"its marker lines are not recognised, so it holds no block",
-                           "строки-маркеры в нем не распознаются, и блоков в нем нет"}),
-         true});
+    findings.push_back({name, 0,
+                        WideText(traits,
+                                 {"its marker lines are not recognised, so it holds no block",
+                                  "строки-маркеры в нем не распознаются, и блоков в нем нет"},
+                                 decodeUtf16 ? Utf16Option::On : Utf16Option::Off,
+                                 decodeUtf16 ? FaultOf(bytes) : std::nullopt),
+                        true});
   }
 }
 
@@ -76,9 +82,10 @@ std::vector<Finding> SettingsFileFindings(const std::string& path) {
   }
   if (traits.Wide != WideEncoding::None) {
     return {{kSettingsName, 0,
-             WideText(traits, {"no setting in it is read, so every one keeps its default",
-                               "ни одна настройка в нем не читается, и все остаются по "
-                               "умолчанию"})}};
+             WideText(traits,
+                      {"no setting in it is read, so every one keeps its default",
+                       "ни одна настройка в нем не читается, и все остаются по умолчанию"},
+                      Utf16Option::NotApplicable)}};
   }
   if (traits.Utf8Mark) {
     return {{kSettingsName,
@@ -159,10 +166,12 @@ void CheckInputFile(const Directory& folder, const std::string& fileName, const 
   if (traits.Wide != WideEncoding::None) {
     findings.push_back(
         {name, 0,
-         WideText(traits, {"no block can match in it, since lines are compared byte for byte and "
-                           "no encoding is converted",
-                           "ни один блок в нем не найдется, ведь строки сравниваются побайтно, "
-                           "без перекодирования"})});
+         WideText(traits,
+                  {"no block can match in it, since lines are compared byte for byte and no "
+                   "encoding is converted",
+                   "ни один блок в нем не найдется, ведь строки сравниваются побайтно, без "
+                   "перекодирования"},
+                  Utf16Option::Off)});
     return;
   }
   if (traits.FirstNulLine != 0) {
@@ -202,10 +211,10 @@ void CheckFiles(const std::string& folder, const BlockLines& blocks,
 }  // namespace
 
 std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
-                                               std::string_view replacements) {
+                                               std::string_view replacements, bool decodeUtf16) {
   std::vector<Finding> findings;
-  CheckBlockFileStart(kItemsName, items, findings);
-  CheckBlockFileStart(kReplacementName, replacements, findings);
+  CheckBlockFileStart(kItemsName, items, decodeUtf16, findings);
+  CheckBlockFileStart(kReplacementName, replacements, decodeUtf16, findings);
   return findings;
 }
 

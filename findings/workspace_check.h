@@ -24,10 +24,13 @@ struct WorkspaceCheckOptions {
 };
 
 // The findings about how the block list files are encoded: a UTF-8 byte-order mark, or UTF-16 or
-// UTF-32 text, which holds no block and so changes the outcome. The first findings of
-// CheckWorkspaceFiles.
+// UTF-32 text, which holds no block and so changes the outcome; each says what --utf16 does with
+// it. The first findings of CheckWorkspaceFiles. With `decodeUtf16`, for a run with --utf16:
+// `items` and `replacements` are the texts it reads, decoded where they are valid UTF-16, and
+// UTF-16 left as it is is told with its fault.
 std::vector<Finding> BlockFileEncodingFindings(std::string_view items,
-                                               std::string_view replacements);
+                                               std::string_view replacements,
+                                               bool decodeUtf16 = false);
 
 // The findings about the workspace at `paths`, whose block list files hold `items` and
 // `replacements`: first about ItemsToBeReplaced.txt, then Replacement.txt, then Settings.txt

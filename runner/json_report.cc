@@ -37,7 +37,7 @@ void PutString(Json& object, const std::string& key, std::string_view bytes) {
 JsonReport::JsonReport(bool dryRun, Writer write) : dryRun_(dryRun), write_(std::move(write)) {}
 
 void JsonReport::FileStarted(int number, const std::string& name) {
-  current_ = File{number, name, {}, false};
+  current_ = File{number, name, {}, false, {}};
 }
 
 void JsonReport::BlockChecked(const std::string& id, bool found) {
@@ -87,6 +87,15 @@ void JsonReport::FileFinished() {
   }
   entry["blocks"] = std::move(blocks);
   entry["written"] = current_.written;
+  if (!current_.warnings.empty()) {
+    Json warnings = Json::array();
+    for (const std::string& text : current_.warnings) {
+      Json warning = Json::object();
+      PutString(warning, "text", text);
+      warnings.push_back(std::move(warning));
+    }
+    entry["warnings"] = std::move(warnings);
+  }
   // The object as an element of "files", two levels in.
   std::string text = filesWritten_ == 0 ? "\n    " : ",\n    ";
   for (const char byte : entry.dump(2)) {

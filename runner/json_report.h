@@ -24,12 +24,14 @@ namespace korvane {
 //   {"dry_run": bool,
 //    "warnings": [{"file": str, "line": int, "text": str}, ...],
 //    "files": [{"number": int, "name": str, "blocks": [{"id": str, "found": bool}, ...],
-//               "written": bool}, ...],
+//               "written": bool, "warnings": [{"text": str}, ...]}, ...],
 //    "totals": {"files_updated": int, "files_total": int, "blocks_found": int,
 //               "blocks_total": int},
 //    "fully_updated": [file number, ...], "partially_updated": [...], "not_updated": [...]}
 // "warnings" is there only when SetWarnings or AddWarning was called; each warning's text is the
 // English one, and "file" and "line" are left out when the finding has none.
+// A file's own "warnings" are there only when AddFileWarning was called during it (a run with
+// --utf16 tells so of a UTF-16 file it leaves as bytes).
 // "written" is true for a file whose output was written (in a dry run: would have been). The
 // three lists classify the files as the report's sections do. After a failure, "totals" and the
 // lists are missing, "files" holds the files finished before it, and "error" holds the message;
@@ -62,6 +64,8 @@ class JsonReport : public RunListener {
   // Adds `warning` to them: one known once the run has begun, which the document can still take
   // until the first file is finished.
   void AddWarning(Finding warning);
+  // Adds `warning` to the "warnings" of the file under way.
+  void AddFileWarning(const Finding& warning) { current_.warnings.push_back(warning.What.English); }
 
   // Writes the rest of the document: the totals and the lists after RunFinished, and "error":
   // `error` when one is given. Does nothing once the document is finished.
@@ -73,6 +77,7 @@ class JsonReport : public RunListener {
     std::string name;
     std::vector<std::pair<std::string, bool>> blocks;  // id, found
     bool written = false;
+    std::vector<std::string> warnings;
   };
 
   // Writes the members before "files" and opens it, unless that was done.

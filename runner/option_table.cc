@@ -93,6 +93,14 @@ constexpr OptionRow kRows[] = {
      "LF, CR, or nothing at the end of the file), and every line put in ends\n"
      "with the break the file uses most (CR LF when it has none or two kinds\n"
      "tie); without it every line of an output file ends with CR LF"},
+    {"--utf16", "", &RunnerOptions::Utf16, kRunJson,
+     "read every file of Input and both block list files that starts with\n"
+     "a UTF-16 byte-order mark (FF FE or FE FF) as text: blocks match its\n"
+     "lines, and its output file is written in the same UTF-16, mark first.\n"
+     "A file that is not valid UTF-16 (a lone surrogate, an odd number of\n"
+     "bytes) stays bytes, as do UTF-32 and UTF-16 without a mark, each with\n"
+     "a warning (with --json, in that file's \"warnings\" member). --diff\n"
+     "shows the lines of a file read as text in UTF-8"},
     {"--init", "", Mode::Init, ModesOf({Mode::Init}),
      "do not run: lay out a workspace in DIR (default: the folder that\n"
      "holds korvane-run): Input, Output, and Replacement with both block\n"

@@ -59,6 +59,14 @@ void ProgressListener::FileStarted(int number, const std::string& name) {
   Draw(false);
 }
 
+void ProgressListener::FileNotDecoded(std::string_view bytes,
+                                      const std::optional<Utf16Fault>& fault) {
+  const bool wasShown = shownWidth_ > 0;
+  Wipe();
+  ForwardingListener::FileNotDecoded(bytes, fault);
+  if (wasShown) Draw(true);
+}
+
 void ProgressListener::FileFinished() {
   // The report writes the file's lines now; on a shared terminal they must not land in the bar.
   const bool wasShown = shownWidth_ > 0;

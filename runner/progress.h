@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class ProgressListener : public ForwardingListener {
 
   void RunStarted(std::int64_t inputEntries) override;
   void FileStarted(int number, const std::string& name) override;
+  // Its warning goes to the terminal too, on a line of its own.
+  void FileNotDecoded(std::string_view bytes, const std::optional<Utf16Fault>& fault) override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
   void RunStopped(std::int64_t filesDone, std::int64_t filesTotal) override;

@@ -129,7 +129,7 @@ std::vector<Finding> GlobFindings(const RunnerOptions& options) {
 // The warnings before a run: first those about the command line, then those about the workspace.
 std::vector<Finding> RunWarnings(const RunnerOptions& options, const WorkspacePaths& paths) {
   std::vector<Finding> warnings = GlobFindings(options);
-  for (Finding& warning : WarningsBeforeRun(paths, InputSelectionOf(options))) {
+  for (Finding& warning : WarningsBeforeRun(paths, InputSelectionOf(options), options.Utf16)) {
     warnings.push_back(std::move(warning));
   }
   return warnings;
@@ -142,6 +142,7 @@ RunOptions EngineOptionsOf(const RunnerOptions& options) {
   runOptions.DryRun = options.DryRun;
   runOptions.Selection = InputSelectionOf(options);
   runOptions.KeepLineEndings = options.KeepLineEndings;
+  runOptions.DecodeUtf16 = options.Utf16;
   return runOptions;
 }
 
@@ -173,13 +174,17 @@ int RunWorkspace(const RunnerOptions& options, StdoutPane& pane) {
     report = std::make_unique<RunReport>(reportPane, language, details);
   }
   StopKeeper stop(*report);
+  // Below the progress line, which is wiped while a warning is written.
+  NotDecodedWarner notDecoded(stop, [&options, &language](const Finding& warning) {
+    if (!options.Quiet) ReportError(WarningLine(warning, language));
+  });
   // The progress line is for a person watching a terminal, never for a pipe or a file.
   std::unique_ptr<ProgressListener> progress;
   if (IsTerminal(stderr)) {
-    progress =
-        std::make_unique<ProgressListener>(stop, stderr, IsTerminal(stdout), TakesEscapes(stderr));
+    progress = std::make_unique<ProgressListener>(notDecoded, stderr, IsTerminal(stdout),
+                                                  TakesEscapes(stderr));
   }
-  WrittenFilesCounter written(progress ? static_cast<RunListener&>(*progress) : stop);
+  WrittenFilesCounter written(progress ? static_cast<RunListener&>(*progress) : notDecoded);
   StageTracker stage(written, paths.InputFolder);
   const auto reportWritten = [&] {
     if (options.Quiet || options.DryRun || written.Count() == 0) return;
@@ -250,7 +255,10 @@ int RunWorkspaceAsJson(const RunnerOptions& options) {
     StayedEntriesWarner warner(*stage, [&options, &report](const Finding& warning) {
       if (!options.Quiet) report.AddWarning(warning);
     });
-    RunReplacement(workspace, warner, runOptions);
+    NotDecodedWarner notDecoded(warner, [&options, &report](const Finding& warning) {
+      if (!options.Quiet) report.AddFileWarning(warning);
+    });
+    RunReplacement(workspace, notDecoded, runOptions);
     if (const std::optional<std::string>& stopped = report.StoppedLine()) {
       fail(*stopped);
       return kStoppedStatus;

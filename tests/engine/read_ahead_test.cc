@@ -48,7 +48,7 @@ class Files {
       const std::string text = "file " + std::to_string(index);
       auto data = std::make_unique<char[]>(text.size());
       std::copy(text.begin(), text.end(), data.get());
-      return PreparedFile{FileBytes(std::move(data), text.size()), {}, {}, {}, 0, nullptr};
+      return PreparedFile{FileBytes(std::move(data), text.size()), {}, {}, {}, 0, nullptr, {}, {}};
     };
   }
   std::string Take(ReadAhead& ahead) {

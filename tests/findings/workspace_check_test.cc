@@ -104,8 +104,10 @@ TEST(CheckWorkspaceFiles, FindsEachProblemOnce) {
       {"MarkInReplacements", kAsciiItems, "\xEF\xBB\xBF" + kReplacements, "old\r\n",
        {"Replacement/Replacement.txt:1: starts with a UTF-8 byte-order mark; it belongs to line 1, "
         "outside every block, so no block line holds it"}},
+      // Only UTF-16 with a mark is what --utf16 reads.
       {"Utf16ByMark", kAsciiItems, kReplacements, "\xFF\xFE" + Utf16LE("old\r\n"),
-       {"Input/a.txt: is UTF-16LE text (by its byte-order mark): " + kWideInput}},
+       {"Input/a.txt: is UTF-16LE text (by its byte-order mark): " + kWideInput +
+        "; --utf16 would read it as text"}},
       {"Utf16WithoutMark", kAsciiItems, kReplacements, Utf16BE("old\r\nline\r\n"),
        {"Input/a.txt: is UTF-16BE text (by NUL bytes between its letters): " + kWideInput}},
       {"Utf32ByMark", kAsciiItems, kReplacements, "\xFF\xFE\0\0"s + "o\0\0\0"s,
@@ -113,7 +115,7 @@ TEST(CheckWorkspaceFiles, FindsEachProblemOnce) {
       // Its lines would each hold NUL bytes; the one finding names the encoding instead.
       {"Utf16Items", "\xFF\xFE" + Utf16LE(kAsciiItems), kReplacements, "old\r\n",
        {"Replacement/ItemsToBeReplaced.txt: is UTF-16LE text (by its byte-order mark): its marker "
-        "lines are not recognised, so it holds no block"}},
+        "lines are not recognised, so it holds no block; --utf16 would read it as text"}},
       {"NotText", kAsciiItems, kReplacements, "x\r\nMZ\x90\0\x03\0\0\0"s,
        {"Input/a.txt:2: " + kNotText}},
       {"Windows1251InputUtf8Blocks", utf8Items, kReplacements, "a\r\n" + kCp1251Old + "\r\n",
@@ -283,7 +285,8 @@ TEST(CheckWorkspaceFiles, SpeaksTheReportsLanguage) {
                 "блоков в Replacement/ItemsToBeReplaced.txt в UTF-8 (со строки 2): они не могут "
                 "совпасть",
                 "Input/b.txt: текст в кодировке UTF-16LE (по метке порядка байтов): ни один блок в "
-                "нем не найдется, ведь строки сравниваются побайтно, без перекодирования",
+                "нем не найдется, ведь строки сравниваются побайтно, без перекодирования; с "
+                "--utf16 он читался бы как текст",
                 "Input/sub: это папка; прогон остановится на ней с ошибкой"}));
   // A language without texts still gets every finding, in English.
   std::vector<std::string> other = laid.Findings({}, "de");

@@ -51,6 +51,7 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   for (const std::string& glob : options.Include) text += " include=" + glob;
   for (const std::string& glob : options.Exclude) text += " exclude=" + glob;
   if (options.KeepLineEndings) text += " keep-line-endings";
+  if (options.Utf16) text += " utf16";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -80,6 +81,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--init"}, "init"},
       {{"--quiet", "--json", "ws"}, "json ws=ws quiet"},
       {{"--recursive", "--keep-line-endings", "ws"}, "ws=ws recursive keep-line-endings"},
+      {{"--utf16", "--json", "ws"}, "json ws=ws utf16"},
       // Globs repeat, keep their order and may look like options or hold "=".
       {{"--include", "*.txt", "--exclude=old", "--include=a=b", "--exclude", "--x"},
        "include=*.txt include=a=b exclude=old exclude=--x"},
@@ -121,6 +123,8 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--check", "--quiet"}, "error: --check cannot be combined with --quiet"},
       {{"--init", "--quiet"}, "error: --init takes no other option than --lang and DIR"},
       {{"--json", "--check"}, "error: --check cannot be combined with --json"},
+      {{"--check", "--utf16"}, "error: --check cannot be combined with --utf16"},
+      {{"--init", "--utf16"}, "error: --init takes no other option than --lang and DIR"},
       {{"--json", "--diff"}, "error: --json cannot be combined with --diff"},
       {{"--explain", "--json"}, "error: --json cannot be combined with --explain"},
       // --help and --version take any option, --help first; the checks hold all the same.

@@ -263,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Replacement/Replacement.txt: итог найденных текстов считает блоки этого файла (2 на "
                 "файл), а не попытки блоков (1 на файл)\n"
                 "Input/a.txt: текст в кодировке UTF-16LE (по метке порядка байтов): ни один блок в "
-                "нем не найдется, ведь строки сравниваются побайтно, без перекодирования\n",
+                "нем не найдется, ведь строки сравниваются побайтно, без перекодирования; с "
+                "--utf16 он читался бы как текст\n",
                 "", kUntouched},
         RunCase{"CheckWithoutFindingsInRussian",
                 {}, {"--lang", "ru", "--check", "{ws}"}, 0, "Замечаний нет\n", "", kUntouched},
@@ -605,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Replacement/ItemsToBeReplaced.txt", Utf16LittleEndian(test::kItems)}},
                     {}, {},
                     "warning: Replacement/ItemsToBeReplaced.txt: is UTF-16LE text (by its "
-                    "byte-order mark): its marker lines are not recognised, so it holds no block\n",
+                    "byte-order mark): its marker lines are not recognised, so it holds no block; "
+                    "--utf16 would read it as text\n",
                     ""},
         WarningCase{"BeginWithoutEnd",
                     {{"Replacement/ItemsToBeReplaced.txt",
