@@ -43,6 +43,13 @@ struct RunOptions {
   // (MostFrequentBreak). Otherwise every line of an output file ends with CR LF.
   bool KeepLineEndings = false;
 
+  // Each attempt replaces every occurrence of its block, not only the first: those that do not
+  // overlap one another, from the top down, each painting its lines over the marks of earlier
+  // attempts as a first occurrence does, and each getting the block's new text once. Only the
+  // input's lines are searched, never text put in. The listener learns each attempt's count with
+  // BlockOccurrences, and LookForRepeats is left aside (every repeat is replaced).
+  bool EveryOccurrence = false;
+
   // When set, a request to stop the run, which another thread or a signal handler may make at
   // any time by storing true. The run looks at it between files only: right after RunStarted,
   // before each file is taken and after the last one, so a file under way is always finished whole

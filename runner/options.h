@@ -37,6 +37,7 @@ struct RunnerOptions {
   std::vector<std::string> Include;      // --include GLOB, in the order given
   std::vector<std::string> Exclude;      // --exclude GLOB, in the order given
   bool KeepLineEndings = false;          // --keep-line-endings: kept lines keep their breaks
+  bool EveryOccurrence = false;          // --all: every occurrence of a block is replaced
 };
 
 // A command line that can't be understood; the message names the problem.

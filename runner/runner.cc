@@ -142,6 +142,7 @@ RunOptions EngineOptionsOf(const RunnerOptions& options) {
   runOptions.DryRun = options.DryRun;
   runOptions.Selection = InputSelectionOf(options);
   runOptions.KeepLineEndings = options.KeepLineEndings;
+  runOptions.EveryOccurrence = options.EveryOccurrence;
   return runOptions;
 }
 

@@ -51,6 +51,7 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   for (const std::string& glob : options.Include) text += " include=" + glob;
   for (const std::string& glob : options.Exclude) text += " exclude=" + glob;
   if (options.KeepLineEndings) text += " keep-line-endings";
+  if (options.EveryOccurrence) text += " all";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -80,6 +81,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--init"}, "init"},
       {{"--quiet", "--json", "ws"}, "json ws=ws quiet"},
       {{"--recursive", "--keep-line-endings", "ws"}, "ws=ws recursive keep-line-endings"},
+      {{"--all", "--json", "ws"}, "json ws=ws all"},
       // Globs repeat, keep their order and may look like options or hold "=".
       {{"--include", "*.txt", "--exclude=old", "--include=a=b", "--exclude", "--x"},
        "include=*.txt include=a=b exclude=old exclude=--x"},
@@ -119,6 +121,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--diff", "--check"}, "error: --check cannot be combined with --diff"},
       {{"--check", "--explain"}, "error: --check cannot be combined with --explain"},
       {{"--check", "--quiet"}, "error: --check cannot be combined with --quiet"},
+      {{"--check", "--all"}, "error: --check cannot be combined with --all"},
       {{"--init", "--quiet"}, "error: --init takes no other option than --lang and DIR"},
       {{"--json", "--check"}, "error: --check cannot be combined with --json"},
       {{"--json", "--diff"}, "error: --json cannot be combined with --diff"},
