@@ -74,6 +74,9 @@ MarkedLines MarkEveryOccurrence(const RunPlan& plan, const BlockFinder::Occurren
   std::vector<Covering> covering;
 
   MarkedLines marks;
+  std::size_t occurrenceCount = 0;  // as many stretches as there are, unless some cut others
+  for (const Painter& painter : painters) occurrenceCount += painter.starts->size();
+  marks.reserve(occurrenceCount);
   Covering shown{kNone, 0, 0};  // the occurrence that marks the last stretch of `marks`
   for (std::int64_t at = 0;;) {
     while (!waiting.empty() && nextStart(waiting.front()) <= at) {

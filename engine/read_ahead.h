@@ -26,11 +26,11 @@ struct PreparedFile {
   FileBytes Text;
   std::vector<std::int64_t> FirstLine;  // BlockFinder::FindFirst's answer
   std::vector<std::int64_t> AgainLine;  // where found blocks occur again, when that is asked for
-  // By block, how many times it occurs, when every occurrence is replaced; else empty.
-  std::vector<std::int64_t> Occurrences;
   MarkedLines Marks;
   std::int64_t Found = 0;  // the attempts of the walk that found their block
   std::unique_ptr<UnnamedFile> Output;
+  // By block, how many times it occurs, when every occurrence is replaced; else empty.
+  std::vector<std::int64_t> Occurrences = {};
 };
 
 // Prepares files 0, 1, ... `count` - 1 in order on its own thread and hands them over in that

@@ -321,7 +321,6 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
                               {},
                               {},
                               {},
-                              {},
                               0,
                               nullptr};
         const bool small = prepared.Text.View().size() < options.SystemCopyMinimum;

@@ -51,6 +51,11 @@ const EveryOccurrenceCase kCases[] = {
      kReplacements, Crlf({"a", "b", "c", "a", "b", "x"}), false,
      kOneFound + "2\nBlockChecked 2 found\nBlockOccurrences 1\n",
      "updated=1 files=1 found=2 total=2", Crlf({"R1", "R2a", "R2b", "R1", "x"})},
+    // "2" cuts each "a b c" in two: the text goes in at the "a" line, once per occurrence.
+    {"LaterBlockInsideEachOccurrence", Block("1", {"a", "b", "c"}) + Block("2", {"b"}),
+     kReplacements, Crlf({"a", "b", "c", "a", "b", "c"}), false,
+     kOneFound + "2\nBlockChecked 2 found\nBlockOccurrences 2\n",
+     "updated=1 files=1 found=2 total=2", Crlf({"R1", "R2a", "R2b", "R1", "R2a", "R2b"})},
     // The middle "b" vanishes under "2"; the other two keep their text.
     {"LaterBlockCoversAWholeOccurrence", Block("1", {"b"}) + Block("2", {"a", "b", "c"}),
      kReplacements, Crlf({"b", "a", "b", "c", "b"}), false,

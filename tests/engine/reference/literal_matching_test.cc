@@ -3,6 +3,7 @@
 #include "tests/engine/reference/literal_matching.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,7 +88,7 @@ TEST_P(MatchEveryBlockTable, MarksEveryOccurrenceWithItsFirstLine) {
   OccurrenceList occurrences(c.file.size(), -1);
   const int found = MatchEveryBlock(c.file, markers, occurrences, c.block, "7");
   EXPECT_EQ(found, std::count(c.markers.begin(), c.markers.end(), "7") /
-                       static_cast<long>(c.block.size()));
+                       static_cast<std::ptrdiff_t>(c.block.size()));
   EXPECT_EQ(markers, c.markers);
   EXPECT_EQ(occurrences, c.occurrences);
 }
