@@ -33,15 +33,12 @@ class LineMarks {
   // Leaves lines [first, end) unmarked.
   void Clear(std::int64_t first, std::int64_t end);
 
-  bool Empty() const { return stretches_.empty(); }
-  // Marked stretches by first line, disjoint and in line order.
-  const std::map<std::int64_t, Stretch>& Stretches() const { return stretches_; }
-  // The stretches in line order, each block of the `blockCount` opening at its first stretch:
+  // The marked stretches in line order, each block of the `blockCount` opening at its first stretch:
   // every block paints its one occurrence, so its stretches are the pieces of that occurrence.
   MarkedLines Flatten(std::size_t blockCount) const;
 
  private:
-  std::map<std::int64_t, Stretch> stretches_;
+  std::map<std::int64_t, Stretch> stretches_;  // by first line, disjoint
 };
 
 }  // namespace korvane
