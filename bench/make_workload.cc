@@ -1,6 +1,6 @@
 // make_workload: writes one benchmark workspace (Input/, Output/, Replacement/, Settings.txt).
 //
-//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wu full|quick FOLDER
+//   make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wa|wu full|quick FOLDER
 //
 // Every byte comes from fixed seeds, so the same arguments always give the same files. FOLDER must
 // not exist yet or be empty.
@@ -21,6 +21,8 @@
 //       20-80 of the blocks.
 //   w5  one shared line: 40,000 one-line blocks that all are the same line, plus one block that
 //       never occurs, over 2,000,000 short lines of which every second one is the shared line.
+//   wa  every occurrence, for --all: 100 MiB of LF lines of about 64 bytes, every second one the
+//       line of the one one-line block, so that the run replaces about 800,000 occurrences.
 //   wu  one big UTF-16LE file, for --utf16: 256 MiB (128 Mi characters) of the lines of w2c with
 //       their blocks, one random line in ten ending in a few characters beyond ASCII; the block
 //       list files stay UTF-8.
@@ -28,10 +30,9 @@
 //       subfolders each, 500 files in every subfolder), 50 blocks of which each file holds 2.
 //
 // "quick" keeps each shape at a size that takes seconds: w1 2,000 files, w2 32 MiB, w3 100,000
-// lines, w4 100 files, w5 4,000 blocks over 200,000 lines, wt 10,000 files in 40 folders, wu
-// 16 MiB. Line ends
-// are mostly one kind per file: CR LF or LF, a few files mixing them, some files without a break
-// after their last line.
+// lines, w4 100 files, w5 4,000 blocks over 200,000 lines, wt 10,000 files in 40 folders, wa
+// 16 MiB, wu 16 MiB. Line ends are mostly one kind per file: CR LF or LF, a few files mixing them,
+// some files without a break after their last line.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -431,12 +432,27 @@ void MakeW5(const std::string& folder, bool quick) {
   }
 }
 
+void MakeWa(const std::string& folder, std::uint64_t targetBytes) {
+  Random random(601);
+  TextMaker text(602);
+  const std::vector<Block> blocks = MakeBlocks(text, random, 1, 1, 1, 40, 86);
+  MakeWorkspace(folder, blocks);
+
+  OutFile file(folder + "/Input/" + FileName("every", 1, "log"));
+  for (std::uint64_t bytes = 0, line = 0; bytes < targetBytes; ++line) {
+    const std::string put = line % 2 == 0 ? text.Line(random, 40, 86) : blocks[0].Find[0];
+    file.Write(put);
+    file.Write("\n");
+    bytes += put.size() + 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[2], "full") != 0 && std::strcmp(argv[2], "quick") != 0)) {
     std::fprintf(stderr,
-                 "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wu full|quick FOLDER\n");
+                 "usage: make_workload w1|w2|w2c|w2s|w2d|w3|w4|w5|wt|wa|wu full|quick FOLDER\n");
     return 2;
   }
   const std::string workload = argv[1];
@@ -463,6 +479,8 @@ int main(int argc, char** argv) {
     MakeW2(folder, quick ? (16ULL << 20) : (256ULL << 20), "\r\n", -1, true);
   } else if (workload == "wt") {
     MakeTree(folder, quick);
+  } else if (workload == "wa") {
+    MakeWa(folder, quick ? (16ULL << 20) : (100ULL << 20));
   } else {
     std::fprintf(stderr, "make_workload: unknown workload '%s'\n", workload.c_str());
     return 2;

@@ -16,9 +16,10 @@ into a folder emptied before its timed run, and korvane-run is timed a second ti
 of the previous files, which the file system may make slow (after a sync, ext4 with online
 discard takes about 0.2 ms a file). The floors also write the report korvane-run wrote in its
 warm-up to the same sink (standard output, /dev/null when timed). WT is a tree: korvane-run and
-the plain floor walk it (--recursive), and neither io_floor nor the peer runs on it. sd works in place, so its run is timed together
-with the copy of the input it works on. WU is UTF-16: korvane-run reads it with --utf16, and the
-peer, which would not, does not run on it.
+the plain floor walk it (--recursive), and neither io_floor nor the peer runs on it. WA is run
+with --all and WU (UTF-16) with --utf16; the peer has no counterpart of either and does not run on
+them: they are timed against the floor and, per input byte, against W2. sd works in place, so its
+run is timed together with the copy of the input it works on.
 
 Wall time comes from a monotonic clock around the child; peak RSS from the child's own rusage
 (wait4, which takes the largest of a shell's children too). A peer run that reaches the time cap
@@ -191,10 +192,11 @@ def measure(name, folder, args):
     floor_output = os.path.join(folder, "floor-out")
     tree = name == "wt"
     recursive = ["--recursive"] if tree else []
+    every = ["--all"] if name == "wa" else []
     utf16 = ["--utf16"] if name == "wu" else []
     # program: (command, output folder, time cap)
-    programs = {"korvane": ([args.korvane] + recursive + utf16 + [workspace], korvane_output,
-                            None)}
+    programs = {"korvane": ([args.korvane] + recursive + every + utf16 + [workspace],
+                            korvane_output, None)}
     # Emptied before their timed runs rather than within them.
     emptied_first = set()
     if name in PLAIN_FLOOR_WORKLOADS:
@@ -208,7 +210,7 @@ def measure(name, folder, args):
                           os.path.join(folder, "sd-out"), args.cap)
     elif not tree:  # neither the floor nor the peer walks a tree
         programs["floor"] = ([args.floor, inputs, floor_output, report], floor_output, None)
-        if not utf16:
+        if not every and not utf16:
             programs["peer"] = (["perl", args.peer, workspace, os.path.join(folder, "peer-out")],
                                 os.path.join(folder, "peer-out"), args.cap)
     if name == "w2c":
@@ -317,7 +319,7 @@ def measure_diff(name, folder, args):
 
 TITLES = {"w1": "W1 many files", "w2": "W2 one big file", "w2c": "W2c CR LF",
           "w2s": "W2s one block", "w3": "W3 adversarial", "w4": "W4 many blocks",
-          "w5": "W5 shared line", "wt": "WT tree", "wu": "WU UTF-16LE"}
+          "w5": "W5 shared line", "wt": "WT tree", "wa": "WA --all", "wu": "WU UTF-16LE"}
 
 # The workloads timed against the plain floor too.
 PLAIN_FLOOR_WORKLOADS = ("w1", "w4", "wt")
@@ -422,6 +424,11 @@ def verdicts(rows, diffs):
         verdict(per_byte["w5"] <= 2 * per_byte["w2"],
                 f"W5 time per input byte at most 2x W2's: {per_byte['w5']:.2f} ns/B against "
                 f"{per_byte['w2']:.2f} ns/B ({per_byte['w5'] / per_byte['w2']:.2f}x)")
+    if "w2" in by_name and "wa" in by_name:
+        per_byte = {n: seconds(n) / by_name[n]["bytes"] * 1e9 for n in ("w2", "wa")}
+        verdict(per_byte["wa"] <= 1.5 * per_byte["w2"],
+                f"--all time per input byte at most 1.5x W2's: {per_byte['wa']:.2f} ns/B against "
+                f"{per_byte['w2']:.2f} ns/B ({per_byte['wa'] / per_byte['w2']:.2f}x)")
     if "w2" in by_name and "wu" in by_name:
         per_byte = {n: seconds(n) / by_name[n]["bytes"] * 1e9 for n in ("w2", "wu")}
         verdict(per_byte["wu"] <= 2 * per_byte["w2"],
@@ -454,7 +461,7 @@ def main():
     parser.add_argument("--plain-floor", required=True)
     parser.add_argument("--peer", required=True)
     parser.add_argument("--root", required=True, help="folder holding one folder per workload")
-    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w2d,w3,w4,w5,wt,wu")
+    parser.add_argument("--workloads", default="w1,w2,w2c,w2s,w2d,w3,w4,w5,wt,wa,wu")
     parser.add_argument("--diff", action="store_true",
                         help="also measure --dry-run --diff on w2 and w2d")
     parser.add_argument("--runs", type=int, default=5)

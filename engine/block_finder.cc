@@ -216,4 +216,26 @@ std::vector<std::int64_t> BlockFinder::FindFirstFrom(std::string_view text,
   return first;
 }
 
+BlockFinder::Occurrences BlockFinder::FindEvery(std::string_view text) const {
+  // The lists are by output: blocks ending at one node have the same lines.
+  Occurrences found;
+  found.listOfBlock.assign(outputOfBlock_.begin(), outputOfBlock_.end());
+  found.starts.resize(outputNode_.size());
+  std::vector<std::int64_t> freeFrom(outputNode_.size(), 0);  // by output: its next may start
+  Node node = kRoot;
+  LineScanner scanner(text);
+  std::int64_t lineNumber = 0;
+  for (std::string_view line; scanner.Next(line); ++lineNumber) {
+    node = Step(node, SymbolOf(line));
+    for (Output output = outputAt_[node]; output != kNoOutput; output = outputBelow_[output]) {
+      const std::int64_t start =
+          lineNumber + 1 - static_cast<std::int64_t>(depth_[outputNode_[output]]);
+      if (start < freeFrom[output]) continue;
+      found.starts[output].push_back(start);
+      freeFrom[output] = lineNumber + 1;
+    }
+  }
+  return found;
+}
+
 }  // namespace korvane

@@ -37,6 +37,21 @@ class BlockFinder {
   std::vector<std::int64_t> FindFirstFrom(std::string_view text,
                                           const std::vector<std::int64_t>& from) const;
 
+  // Every occurrence of every block in `text`, as far as they do not overlap: from the top down,
+  // each occurrence of a block starts at or after the end of the one before. Blocks with the same
+  // lines have the same occurrences and share one list of them.
+  struct Occurrences {
+    std::vector<std::uint32_t> listOfBlock;         // by block: the index of its list
+    std::vector<std::vector<std::int64_t>> starts;  // by list: the 0-based first lines, rising
+
+    const std::vector<std::int64_t>& Of(std::size_t block) const {
+      return starts[listOfBlock[block]];
+    }
+  };
+  // One pass over `text`, linear in it plus a step for each place where a block ends, whether
+  // it overlaps the block's occurrence before or not.
+  Occurrences FindEvery(std::string_view text) const;
+
  private:
   using Symbol = std::uint32_t;
   using Node = std::uint32_t;

@@ -34,6 +34,7 @@ class ForwardingListener : public RunListener {
   void BlockFound(std::int64_t line, std::int64_t againLine) override {
     inner_.BlockFound(line, againLine);
   }
+  void BlockOccurrences(std::int64_t count) override { inner_.BlockOccurrences(count); }
   bool WantsOutputs() const override { return inner_.WantsOutputs(); }
   void OutputWritten(const std::string& name, std::string_view input,
                      std::string_view output) override {

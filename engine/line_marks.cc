@@ -1,6 +1,7 @@
 #include "engine/line_marks.h"
 
 #include <iterator>
+#include <vector>
 
 namespace korvane {
 
@@ -29,6 +30,17 @@ void LineMarks::Clear(std::int64_t first, std::int64_t end) {
       break;
     }
   }
+}
+
+MarkedLines LineMarks::Flatten(std::size_t blockCount) const {
+  MarkedLines marks;
+  marks.reserve(stretches_.size());
+  std::vector<bool> opened(blockCount, false);
+  for (const auto& [first, stretch] : stretches_) {
+    marks.push_back({first, stretch.end, stretch.block, !opened[stretch.block]});
+    opened[stretch.block] = true;
+  }
+  return marks;
 }
 
 }  // namespace korvane

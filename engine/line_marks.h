@@ -3,10 +3,23 @@
 // mark is painted clear.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace korvane {
+
+// A marked stretch as the output is built from it: lines [first, end) covered by `block`, whose
+// new text goes in at the stretch's first line when `opens`, that is at the first line still
+// marked by the occurrence of the block that painted it.
+struct MarkedStretch {
+  std::int64_t first;
+  std::int64_t end;
+  std::size_t block;
+  bool opens;
+};
+using MarkedLines = std::vector<MarkedStretch>;  // disjoint, in line order
 
 class LineMarks {
  public:
@@ -20,12 +33,12 @@ class LineMarks {
   // Leaves lines [first, end) unmarked.
   void Clear(std::int64_t first, std::int64_t end);
 
-  bool Empty() const { return stretches_.empty(); }
-  // Marked stretches by first line, disjoint and in line order.
-  const std::map<std::int64_t, Stretch>& Stretches() const { return stretches_; }
+  // The marked stretches in line order, each block of the `blockCount` opening at its first stretch:
+  // every block paints its one occurrence, so its stretches are the pieces of that occurrence.
+  MarkedLines Flatten(std::size_t blockCount) const;
 
  private:
-  std::map<std::int64_t, Stretch> stretches_;
+  std::map<std::int64_t, Stretch> stretches_;  // by first line, disjoint
 };
 
 }  // namespace korvane

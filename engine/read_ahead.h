@@ -27,7 +27,7 @@ struct PreparedFile {
   FileBytes Text;
   std::vector<std::int64_t> FirstLine;  // BlockFinder::FindFirst's answer
   std::vector<std::int64_t> AgainLine;  // where found blocks occur again, when that is asked for
-  LineMarks Marks;
+  MarkedLines Marks;
   std::int64_t Found = 0;  // the attempts of the walk that found their block
   std::unique_ptr<UnnamedFile> Output;
   // The byte order of a file decoded from UTF-16, whose Text is then its UTF-8 and whose output is
@@ -35,6 +35,8 @@ struct PreparedFile {
   std::optional<Utf16Order> Utf16;
   // Where a file that starts with a UTF-16 mark, and so stayed bytes, breaks the rules of UTF-16.
   std::optional<Utf16Fault> BrokenUtf16;
+  // By block, how many times it occurs, when every occurrence is replaced; else empty.
+  std::vector<std::int64_t> Occurrences = {};
 };
 
 // Prepares files 0, 1, ... `count` - 1 in order on its own thread and hands them over in that

@@ -18,6 +18,7 @@
 #include "engine/line_breaks.h"
 #include "engine/line_marks.h"
 #include "engine/line_scanner.h"
+#include "engine/occurrence_marks.h"
 #include "engine/read_ahead.h"
 #include "engine/run_plan.h"
 #include "engine/utf16_out.h"
@@ -63,16 +64,36 @@ std::int64_t PaintWalk(const RunPlan& plan, const std::vector<std::int64_t>& fir
   return found;
 }
 
+// Finds every occurrence of every block in the file and marks them as the walk leaves them.
+void PrepareEveryOccurrence(const BlockFinder& finder, const RunPlan& plan,
+                            PreparedFile& prepared) {
+  const BlockFinder::Occurrences every = finder.FindEvery(prepared.Text);
+  prepared.FirstLine.assign(plan.Blocks.size(), BlockFinder::kNotFound);
+  prepared.Occurrences.assign(plan.Blocks.size(), 0);
+  for (std::size_t b = 0; b < plan.Blocks.size(); ++b) {
+    const std::vector<std::int64_t>& starts = every.Of(b);
+    if (starts.empty()) continue;
+    prepared.FirstLine[b] = starts.front();
+    prepared.Occurrences[b] = static_cast<std::int64_t>(starts.size());
+  }
+  for (const std::size_t b : plan.Attempts) {
+    if (prepared.Occurrences[b] > 0) ++prepared.Found;
+  }
+  prepared.Marks = MarkEveryOccurrence(plan, every);
+}
+
 // Tells `listener` every attempt of the walk in order. `text` is the file's bytes, for the
 // listener's BlockMissed; `againLine` is FindRepeats' answer when BlockFound is to be told, else
-// empty.
+// empty; `occurrences` the count of each block when BlockOccurrences is to be told, else empty.
 void TellWalk(const RunPlan& plan, std::string_view text,
               const std::vector<std::int64_t>& firstLine,
-              const std::vector<std::int64_t>& againLine, RunListener& listener) {
+              const std::vector<std::int64_t>& againLine,
+              const std::vector<std::int64_t>& occurrences, RunListener& listener) {
   for (const std::size_t b : plan.Attempts) {
     const PlannedBlock& block = plan.Blocks[b];
     const bool blockFound = firstLine[b] != BlockFinder::kNotFound;
     listener.BlockChecked(block.Id, blockFound);
+    if (!occurrences.empty()) listener.BlockOccurrences(occurrences[b]);
     if (!blockFound) {
       listener.BlockMissed(text, block.Lines);
     } else if (!againLine.empty()) {
@@ -82,18 +103,17 @@ void TellWalk(const RunPlan& plan, std::string_view text,
   }
 }
 
-// Hands `out` the file's lines with each marked stretch replaced: a block's new text goes in once,
-// at the first line its id marks, and every other line it marks is dropped. Without
+// Hands `out` the file's lines with each marked stretch replaced: a block's new text goes in at
+// each stretch that opens, and every other line it marks is dropped. Without
 // `insertedBreak` every line ends in CR LF; with it, kept lines keep their own breaks and the
 // lines put in end with `insertedBreak`. Kept lines whose bytes stay as they are go out joined
 // into runs of the text: `out.Span(offset, size)` for such a run, `out.Text(bytes)` for
 // everything else.
 template <typename Out>
-void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& marks,
+void BuildReplaced(std::string_view text, const RunPlan& plan, const MarkedLines& marks,
                    std::optional<std::string_view> insertedBreak, Out& out) {
-  std::vector<bool> emitted(plan.Blocks.size(), false);
-  auto stretch = marks.Stretches().begin();
-  const auto noMore = marks.Stretches().end();
+  auto stretch = marks.begin();
+  const auto noMore = marks.end();
   const char* const base = text.data();
   const char* spanStart = nullptr;  // where the run of lines kept as they are began, if one did
   const auto endSpan = [&](const char* at) {
@@ -104,7 +124,7 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
   LineScanner scanner(text);
   std::int64_t lineNumber = 0;
   for (std::string_view line; scanner.Next(line); ++lineNumber) {
-    if (stretch != noMore && lineNumber >= stretch->second.end) ++stretch;
+    if (stretch != noMore && lineNumber >= stretch->end) ++stretch;
     if (stretch == noMore || lineNumber < stretch->first) {
       const std::string_view lineBreak(
           line.data() + line.size(),
@@ -119,9 +139,8 @@ void BuildReplaced(std::string_view text, const RunPlan& plan, const LineMarks& 
       continue;
     }
     endSpan(line.data());
-    if (!emitted[stretch->second.block]) {
-      emitted[stretch->second.block] = true;
-      const PlannedBlock& block = plan.Blocks[stretch->second.block];
+    if (stretch->opens && lineNumber == stretch->first) {
+      const PlannedBlock& block = plan.Blocks[stretch->block];
       if (!insertedBreak || *insertedBreak == "\r\n") {
         out.Text(block.Replacement);
       } else {
@@ -204,7 +223,7 @@ std::optional<std::string_view> InsertedBreak(const FileBytes& text, const RunOp
 }
 
 // The output file's bytes, built in memory.
-std::string OutputBytes(const FileBytes& text, const RunPlan& plan, const LineMarks& marks,
+std::string OutputBytes(const FileBytes& text, const RunPlan& plan, const MarkedLines& marks,
                         std::optional<std::string_view> insertedBreak) {
   CountingOut size;
   BuildReplaced(text, plan, marks, insertedBreak, size);
@@ -240,7 +259,7 @@ void WriteOutput(const Directory* folder, const std::string& name, const std::st
                  const RunOptions& options, bool handOut, RunListener& listener,
                  WrittenOutputs& written) {
   const FileBytes& text = prepared.Text;
-  const LineMarks& marks = prepared.Marks;
+  const MarkedLines& marks = prepared.Marks;
   if (folder && prepared.Output && prepared.Output->Place(*folder, name)) {
     written.Add(prepared.Output->Identity(), file);
     return;
@@ -349,12 +368,18 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
         // No run of a smaller file is ever copied by the system: its source is closed here, on
         // the reading thread, rather than on the thread that writes.
         if (small) prepared.Text.DropSource();
-        prepared.FirstLine = finder.FindFirst(prepared.Text);
-        if (options.LookForRepeats) {
-          prepared.AgainLine = FindRepeats(finder, plan, prepared.Text, prepared.FirstLine);
+        if (options.EveryOccurrence) {
+          PrepareEveryOccurrence(finder, plan, prepared);
+        } else {
+          prepared.FirstLine = finder.FindFirst(prepared.Text);
+          if (options.LookForRepeats) {
+            prepared.AgainLine = FindRepeats(finder, plan, prepared.Text, prepared.FirstLine);
+          }
+          LineMarks marks;
+          prepared.Found = PaintWalk(plan, prepared.FirstLine, marks);
+          prepared.Marks = marks.Flatten(plan.Blocks.size());
         }
-        prepared.Found = PaintWalk(plan, prepared.FirstLine, prepared.Marks);
-        if (writeAheadIn && small && !prepared.Marks.Empty() && preparing.TakerBehind()) {
+        if (writeAheadIn && small && !prepared.Marks.empty() && preparing.TakerBehind()) {
           prepared.Output = WriteAhead(*writeAheadIn, prepared, plan, options);
         }
         return prepared;
@@ -373,9 +398,9 @@ void RunReplacement(const std::string& workspaceFolder, RunListener& listener,
     const std::string name = NativePath(files[i]);
     listener.FileStarted(static_cast<int>(i + 1), name);
     if (options.DecodeUtf16 && !file.Utf16) listener.FileNotDecoded(file.Text, file.BrokenUtf16);
-    TellWalk(plan, file.Text, file.FirstLine, file.AgainLine, listener);
+    TellWalk(plan, file.Text, file.FirstLine, file.AgainLine, file.Occurrences, listener);
     totals.BlocksFound += file.Found;
-    if (!file.Marks.Empty()) {
+    if (!file.Marks.empty()) {
       const Directory* folder = outputTree ? &outputTree->FolderOf(files[i]) : nullptr;
       WriteOutput(folder, NameInFolder(files[i]), name, i, file, plan, options, handOutputs,
                   listener, written);

@@ -49,6 +49,12 @@ struct RunOptions {
   // the input's byte order, mark first. A file that is not valid UTF-16 stays the bytes it is, as
   // every other file does, and the listener hears of each with FileNotDecoded.
   bool DecodeUtf16 = false;
+  // Each attempt replaces every occurrence of its block, not only the first: those that do not
+  // overlap one another, from the top down, each painting its lines over the marks of earlier
+  // attempts as a first occurrence does, and each getting the block's new text once. Only the
+  // input's lines are searched, never text put in. The listener learns each attempt's count with
+  // BlockOccurrences, and LookForRepeats is left aside (every repeat is replaced).
+  bool EveryOccurrence = false;
 
   // When set, a request to stop the run, which another thread or a signal handler may make at
   // any time by storing true. The run looks at it between files only: right after RunStarted,

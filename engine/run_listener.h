@@ -22,7 +22,8 @@ struct RunTotals {
 // Told by RunReplacement what happens, in this order: OutputEntriesStayed when the emptying of
 // Output left entries it was to delete; RunStarted once; then for every Input file
 // FileStarted, FileNotDecoded with RunOptions::DecodeUtf16 when the file stays bytes, zero or
-// more BlockChecked (each not found one followed by BlockMissed, and with
+// more BlockChecked (with RunOptions::EveryOccurrence each followed by BlockOccurrences; each not
+// found one followed by BlockMissed, and with
 // RunOptions::LookForRepeats each found one followed by BlockFound), OutputWritten (when
 // WantsOutputs) and FileWritten when its output was written, and FileFinished; last RunFinished.
 // When the run fails, the sequence stops where the failure occurred and no later call is made (no
@@ -65,6 +66,10 @@ class RunListener {
   // again next without overlapping that place, or 0 when it does not (nor is looked for, as for a
   // block that changes no line). Lines count from 1.
   virtual void BlockFound(std::int64_t /*line*/, std::int64_t /*againLine*/) {}
+  // With RunOptions::EveryOccurrence, right after each BlockChecked: how many occurrences of the
+  // block the attempt found (and replaced, unless later attempts painted over them), 0 when it
+  // found none.
+  virtual void BlockOccurrences(std::int64_t /*count*/) {}
   // Whether OutputWritten is to be called. Asked once, as the run starts. The run then builds each
   // output file in memory as a whole, so a listener says yes only when it needs the bytes.
   virtual bool WantsOutputs() const { return false; }

@@ -27,8 +27,17 @@ void ExplainingReport::BlockChecked(const std::string& id, bool found) {
 void ExplainingReport::BlockFound(std::int64_t /*line*/, std::int64_t againLine) {
   if (againLine == 0) return;
   const std::string at = std::to_string(againLine);
-  AddHint({"occurs again at line " + at + "; only the first occurrence is replaced",
-           "встречается снова в строке " + at + "; заменяется только первое вхождение"});
+  AddHint({"occurs again at line " + at +
+               "; only the first occurrence is replaced; --all replaces every one",
+           "встречается снова в строке " + at +
+               "; заменяется только первое вхождение; --all заменяет все"});
+}
+
+void ExplainingReport::BlockOccurrences(std::int64_t count) {
+  if (count == 0) return;
+  const std::string replaced = std::to_string(count);
+  AddHint({"replaced " + replaced + (count == 1 ? " occurrence" : " occurrences"),
+           "заменено вхождений: " + replaced});
 }
 
 void ExplainingReport::BlockMissed(std::string_view input, const LineList& blockLines) {

@@ -21,7 +21,9 @@ namespace korvane {
 // outcome line of a file, one hint line (ExplainMiss), built from the file's bytes and the
 // block's lines as the run delivers them with BlockMissed; after a "found & replaced" line whose
 // block occurs again later in the file, where ("occurs again at line 41; only the first
-// occurrence is replaced"), as BlockFound delivers it from a run with RunOptions::LookForRepeats.
+// occurrence is replaced; --all replaces every one"), as BlockFound delivers it from a run with
+// RunOptions::LookForRepeats; in a run with RunOptions::EveryOccurrence instead, how many
+// occurrences were replaced ("replaced 3 occurrences"), as BlockOccurrences delivers it.
 // After the report, one line per block id in the order first tried, "block 2: found in no file",
 // "block 1: found in 3 files", and a separator block, unless the run was stopped. Nothing of this
 // in a language without texts.
@@ -34,6 +36,7 @@ class ExplainingReport : public RunReport {
   void BlockChecked(const std::string& id, bool found) override;
   void BlockMissed(std::string_view input, const LineList& blockLines) override;
   void BlockFound(std::int64_t line, std::int64_t againLine) override;
+  void BlockOccurrences(std::int64_t count) override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
 

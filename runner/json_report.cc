@@ -37,7 +37,7 @@ void PutString(Json& object, const std::string& key, std::string_view bytes) {
 JsonReport::JsonReport(bool dryRun, Writer write) : dryRun_(dryRun), write_(std::move(write)) {}
 
 void JsonReport::FileStarted(int number, const std::string& name) {
-  current_ = File{number, name, {}, false, {}};
+  current_ = File{number, name, {}, {}, false, {}};
 }
 
 void JsonReport::BlockChecked(const std::string& id, bool found) {
@@ -78,10 +78,12 @@ void JsonReport::FileFinished() {
   PutString(entry, "name", current_.name);
   Json blocks = Json::array();
   std::int64_t notFound = 0;
-  for (const auto& [id, found] : current_.blocks) {
+  for (std::size_t b = 0; b < current_.blocks.size(); ++b) {
+    const auto& [id, found] = current_.blocks[b];
     Json block = Json::object();
     PutString(block, "id", id);
     block["found"] = found;
+    if (b < current_.occurrences.size()) block["occurrences"] = current_.occurrences[b];
     blocks.push_back(std::move(block));
     if (!found) ++notFound;
   }

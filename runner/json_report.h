@@ -28,7 +28,9 @@ namespace korvane {
 //    "totals": {"files_updated": int, "files_total": int, "blocks_found": int,
 //               "blocks_total": int},
 //    "fully_updated": [file number, ...], "partially_updated": [...], "not_updated": [...]}
-// "warnings" is there only when SetWarnings or AddWarning was called; each warning's text is the
+// A block's "occurrences": int follows "found" in a run that replaces every occurrence (told by
+// BlockOccurrences), and only there. "warnings" is there only when SetWarnings or AddWarning was
+// called; each warning's text is the
 // English one, and "file" and "line" are left out when the finding has none.
 // A file's own "warnings" are there only when AddFileWarning was called during it (a run with
 // --utf16 tells so of a UTF-16 file it leaves as bytes).
@@ -50,6 +52,7 @@ class JsonReport : public RunListener {
   void RunStarted(std::int64_t /*inputEntries*/) override {}
   void FileStarted(int number, const std::string& name) override;
   void BlockChecked(const std::string& id, bool found) override;
+  void BlockOccurrences(std::int64_t count) override { current_.occurrences.push_back(count); }
   void FileWritten() override { current_.written = true; }
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;
@@ -76,6 +79,7 @@ class JsonReport : public RunListener {
     int number = 0;
     std::string name;
     std::vector<std::pair<std::string, bool>> blocks;  // id, found
+    std::vector<std::int64_t> occurrences;             // by block, when they are told
     bool written = false;
     std::vector<std::string> warnings;
   };

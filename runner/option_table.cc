@@ -51,8 +51,9 @@ constexpr OptionRow kRows[] = {
      "encoding), near matches that differ in trailing blanks, letter case\n"
      "or tabs against spaces, else the longest run of the block's first\n"
      "lines found in the file; under every block found, where it occurs\n"
-     "again later in the file (only the first occurrence is replaced);\n"
-     "after the report, per block, the number of files it was found in"},
+     "again later in the file (only the first occurrence is replaced), or\n"
+     "with --all how many occurrences were replaced; after the report,\n"
+     "per block, the number of files it was found in"},
     {"--json", "", Mode::Json, ModesOf({Mode::Json}),
      "print one JSON document instead of the report, with the warnings as\n"
      "its \"warnings\" member (in English); a name or id that is not valid\n"
@@ -101,6 +102,12 @@ constexpr OptionRow kRows[] = {
      "bytes) stays bytes, as do UTF-32 and UTF-16 without a mark, each with\n"
      "a warning (with --json, in that file's \"warnings\" member). --diff\n"
      "shows the lines of a file read as text in UTF-8"},
+    {"--all", "", &RunnerOptions::EveryOccurrence, kRunJson,
+     "replace every occurrence of each block, not only the first: those that\n"
+     "do not overlap, from the top of the file down; only the input's lines\n"
+     "are searched, so a block's new text is never matched again. The\n"
+     "report is the same; --json gives each block's \"occurrences\" and\n"
+     "--explain a line with the count under every block found"},
     {"--init", "", Mode::Init, ModesOf({Mode::Init}),
      "do not run: lay out a workspace in DIR (default: the folder that\n"
      "holds korvane-run): Input, Output, and Replacement with both block\n"

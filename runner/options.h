@@ -38,6 +38,7 @@ struct RunnerOptions {
   std::vector<std::string> Exclude;      // --exclude GLOB, in the order given
   bool KeepLineEndings = false;          // --keep-line-endings: kept lines keep their breaks
   bool Utf16 = false;                    // --utf16: UTF-16 files with a mark read as text
+  bool EveryOccurrence = false;          // --all: every occurrence of a block is replaced
 };
 
 // A command line that can't be understood; the message names the problem.

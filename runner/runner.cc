@@ -143,6 +143,7 @@ RunOptions EngineOptionsOf(const RunnerOptions& options) {
   runOptions.Selection = InputSelectionOf(options);
   runOptions.KeepLineEndings = options.KeepLineEndings;
   runOptions.DecodeUtf16 = options.Utf16;
+  runOptions.EveryOccurrence = options.EveryOccurrence;
   return runOptions;
 }
 

@@ -29,6 +29,11 @@ void StageTracker::BlockFound(std::int64_t line, std::int64_t againLine) {
   ForwardingListener::BlockFound(line, againLine);
 }
 
+void StageTracker::BlockOccurrences(std::int64_t count) {
+  const Scope scope(*this, RunStage::Reporting);
+  ForwardingListener::BlockOccurrences(count);
+}
+
 void StageTracker::FileWritten() {
   const Scope scope(*this, RunStage::Reporting);
   ForwardingListener::FileWritten();

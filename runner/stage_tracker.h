@@ -52,6 +52,7 @@ class StageTracker : public ForwardingListener {
   void BlockChecked(const std::string& id, bool found) override;
   void BlockMissed(std::string_view input, const LineList& blockLines) override;
   void BlockFound(std::int64_t line, std::int64_t againLine) override;
+  void BlockOccurrences(std::int64_t count) override;
   void FileWritten() override;
   void FileFinished() override;
   void RunFinished(const RunTotals& totals) override;

@@ -1,5 +1,6 @@
 // The real run against the literal model over one workspace decoded from the bytes: the same
-// listener calls with the same totals, the same error and the same Output files, byte for byte.
+// listener calls with the same totals, the same error and the same Output files, byte for byte;
+// once replacing the first occurrence of each block and once every occurrence.
 //
 // The bytes are cut at every '|': the first piece becomes ItemsToBeReplaced.txt, the second
 // Replacement.txt (missing when there is no second piece, which makes both runs fail), and each
@@ -157,10 +158,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path workspace = fuzz::ScratchFolder() / "workspace";
   fuzz::WriteWorkspace(workspace, bytes);
-  const fuzz::Outcome expected = test::RecordRun(workspace, reference::RunReplacementLiterally);
-  const fuzz::Outcome actual = test::RecordRun(
-      workspace, [](const std::string& folder, RunListener& listener) { RunReplacement(folder, listener); });
-  fuzz::Compare(bytes, expected, actual, "the run");
+  for (const bool everyOccurrence : {false, true}) {
+    const fuzz::Outcome expected = test::RecordRun(
+        workspace, [everyOccurrence](const std::string& folder, RunListener& listener) {
+          if (everyOccurrence) {
+            reference::RunReplacementOfEveryOccurrenceLiterally(folder, listener, false);
+          } else {
+            reference::RunReplacementLiterally(folder, listener);
+          }
+        });
+    RunOptions options;
+    options.EveryOccurrence = everyOccurrence;
+    const fuzz::Outcome actual =
+        test::RecordRun(workspace, [&options](const std::string& folder, RunListener& listener) {
+          RunReplacement(folder, listener, options);
+        });
+    if (actual.transcript != expected.transcript || actual.errorType != expected.errorType ||
+        actual.error != expected.error || actual.output != expected.output) {
+      fuzz::Fail(std::string("the run") + (everyOccurrence ? " of every occurrence" : "") +
+                 " differs from the literal model on\n" + fuzz::Escape(bytes) +
+                 "\n---- literal model ----\n" + fuzz::Show(expected) + "---- run ----\n" +
+                 fuzz::Show(actual));
+    }
+  }
   if (fuzz::AnyUtf16(bytes)) fuzz::CheckUtf16Run(workspace, bytes);
   return 0;
 }

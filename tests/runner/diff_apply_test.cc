@@ -207,7 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--keep-line-endings"}},
         ApplyCase{"KeepLineEndingsInATree",
                   {{"s/lf.txt", "a\nold\nb"}, {"s/t/crlf.txt", "same\r\nold\r\n"}},
-                  {"--keep-line-endings", "--recursive"}}),
+                  {"--keep-line-endings", "--recursive"}},
+        // Every occurrence, in hunks of their own and in one, up to the last line without a break.
+        ApplyCase{"EveryOccurrence",
+                  {{"a.txt", "old\r\n" + Lines(1, 12, "\r\n") + "old\r\nold\r\nx\r\nold"},
+                   {"b.txt", "gone\nold\rold\n"}},
+                  {"--all"}},
+        ApplyCase{"EveryOccurrenceKeepingLineEndings",
+                  {{"a.txt", "old\nold\r\n" + Lines(1, 12, "\n") + "old"}},
+                  {"--all", "--keep-line-endings"}}),
     test::CaseName());
 
 // The random workspaces repeat blocks, overlap them, leave end markers out and end files every
@@ -219,6 +227,8 @@ TEST_F(DiffApplyTest, RandomWorkspaces) {
     fs::remove_all(Workspace());
     test::RandomWorkspace(seed).WriteTo(Workspace());
     if (RunAndApply(true)) ++patched;
+    ASSERT_FALSE(HasFailure());
+    RunAndApply(true, {"--all"});
     ASSERT_FALSE(HasFailure());
   }
   // Guards against a sample that tests nothing.

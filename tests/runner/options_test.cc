@@ -52,6 +52,7 @@ std::string Parsed(const std::vector<std::string>& arguments) {
   for (const std::string& glob : options.Exclude) text += " exclude=" + glob;
   if (options.KeepLineEndings) text += " keep-line-endings";
   if (options.Utf16) text += " utf16";
+  if (options.EveryOccurrence) text += " all";
   return text.empty() ? text : text.substr(1);
 }
 
@@ -82,6 +83,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--quiet", "--json", "ws"}, "json ws=ws quiet"},
       {{"--recursive", "--keep-line-endings", "ws"}, "ws=ws recursive keep-line-endings"},
       {{"--utf16", "--json", "ws"}, "json ws=ws utf16"},
+      {{"--all", "--json", "ws"}, "json ws=ws all"},
       // Globs repeat, keep their order and may look like options or hold "=".
       {{"--include", "*.txt", "--exclude=old", "--include=a=b", "--exclude", "--x"},
        "include=*.txt include=a=b exclude=old exclude=--x"},
@@ -121,6 +123,7 @@ TEST(ParseArguments, ReadsTheCommandLine) {
       {{"--diff", "--check"}, "error: --check cannot be combined with --diff"},
       {{"--check", "--explain"}, "error: --check cannot be combined with --explain"},
       {{"--check", "--quiet"}, "error: --check cannot be combined with --quiet"},
+      {{"--check", "--all"}, "error: --check cannot be combined with --all"},
       {{"--init", "--quiet"}, "error: --init takes no other option than --lang and DIR"},
       {{"--json", "--check"}, "error: --check cannot be combined with --json"},
       {{"--check", "--utf16"}, "error: --check cannot be combined with --utf16"},

@@ -222,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, {"--diff", "{ws}"}, 0, kEnglishReport + kDiff, kWritten, kUpdated},
         RunCase{"DiffOfADryRun", {}, {"--dry-run", "--diff", "{ws}"}, 0, kEnglishReport + kDiff, "",
                 kUntouched},
+        RunCase{"DiffOfEveryOccurrence",
+                {{"Input/a.txt", "old one\r\nkeep\r\nold one\r\n"}},
+                {"--all", "--dry-run", "--diff", "--details", "off", "{ws}"}, 0,
+                "1. a.txt\n    1 - found & replaced\n    2 - not\n" + kEnglishTotals +
+                    "--- Input/a.txt\n+++ Output/a.txt\n@@ -1,3 +1,3 @@\n-old one\r\n"
+                    "+new one\r\n keep\r\n-old one\r\n+new one\r\n",
+                "", kUntouched},
         RunCase{"DiffOnlyOfWrittenFiles",
                 {{"Input/a.txt", "nothing to replace\n"}}, {"--diff", "--details=off", "{ws}"}, 0,
                 "1. a.txt\n    1 - not\n    2 - not\n" + TotalsText({0, 1, 0, 2}),
@@ -324,15 +331,34 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"Input/a.txt", "old one\nx\nold one\n"}}, {"--explain", "--details", "off", "{ws}"},
                 0,
                 "1. a.txt\n    1 - found & replaced\n        occurs again at line 3; only the "
-                "first occurrence is replaced\n    2 - not\n        the first line of the block "
-                "occurs nowhere in the file\n" +
+                "first occurrence is replaced; --all replaces every one\n    2 - not\n        the "
+                "first line of the block occurs nowhere in the file\n" +
                     kEnglishTotals + kEnglishSummary,
                 kWritten, {{"a.txt", "new one\r\nx\r\nold one\r\n"}}},
+        // With --all both copies go, and the note says how many instead.
+        RunCase{"ExplainCountsEveryOccurrence",
+                {{"Input/a.txt", "old one\nx\nold one\nold two\n"}},
+                {"--all", "--explain", "--details", "off", "{ws}"}, 0,
+                "1. a.txt\n    1 - found & replaced\n        replaced 2 occurrences\n"
+                "    2 - found & replaced\n        replaced 1 occurrence\n" +
+                    TotalsText({1, 1, 2, 2}) + "block 1: found in 1 file\nblock 2: found in 1 file\n" +
+                    kSeparatorText,
+                kWritten, {{"a.txt", "new one\r\nx\r\nnew one\r\nnew two\r\n"}}},
+        RunCase{"ExplainCountsEveryOccurrenceInRussian",
+                {{"Input/a.txt", "old one\nold one\nold one\n"}},
+                {"--all", "--explain", "--lang", "RU", "--details", "off", "{ws}"}, 0,
+                "1. a.txt\n    1 - найдено и заменено\n        заменено вхождений: 3\n"
+                "    2 - нет\n        первая строка блока не встречается в файле\n" +
+                    TotalsText({1, 1, 1, 2}, "RU") +
+                    "блок 1: найден в 1 файле\nблок 2: не найден ни в одном файле\n" +
+                    kSeparatorText,
+                kWrittenInRussian, {{"a.txt", "new one\r\nnew one\r\nnew one\r\n"}}},
         RunCase{"ExplainNotesAnotherOccurrenceInRussian",
                 {{"Input/a.txt", "old one\nold one\nold two\n"}},
                 {"--explain", "--lang", "RU", "--details", "off", "{ws}"}, 0,
                 "1. a.txt\n    1 - найдено и заменено\n        встречается снова в строке 2; "
-                "заменяется только первое вхождение\n    2 - найдено и заменено\n" +
+                "заменяется только первое вхождение; --all заменяет все\n"
+                "    2 - найдено и заменено\n" +
                     TotalsText({1, 1, 2, 2}, "RU") +
                     "блок 1: найден в 1 файле\nблок 2: найден в 1 файле\n" + kSeparatorText,
                 kWrittenInRussian, {{"a.txt", "new one\r\nold one\r\nnew two\r\n"}}},
@@ -448,6 +474,13 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"DryRun", {}, {"--dry-run", "--json", "{ws}"}, 0,
                  R"({"dry_run": true, "warnings": [], "files": [)" + kJsonFile + "], " + kJsonEnd,
                  "", kUntouched},
+        RunCase{"EveryOccurrenceCounted",
+                 {{"Input/a.txt", "old one\nold one\n"}}, {"--all", "--json", "{ws}"}, 0,
+                 R"({"dry_run": false, "warnings": [], "files": [{"number": 1, "name": "a.txt",
+                     "blocks": [{"id": "1", "found": true, "occurrences": 2},
+                     {"id": "2", "found": false, "occurrences": 0}], "written": true}], )" +
+                     kJsonEnd,
+                 "", {{"a.txt", "new one\r\nnew one\r\n"}}},
         // Neither the report's language nor its details change the document: warnings are in
         // English.
         RunCase{"SettingsDoNotMatter",
@@ -754,7 +787,8 @@ TEST_F(RunnerTest, ExplainSumsUpEveryBlock) {
                                    "block 3: found in 1 file\n" + kSeparatorText))
       << result.out;
   EXPECT_NE(result.out.find(". b.txt\n    1 - found & replaced\n        occurs again at line 3; "
-                            "only the first occurrence is replaced\n    2 - not\n"),
+                            "only the first occurrence is replaced; --all replaces every one\n"
+                            "    2 - not\n"),
             std::string::npos)
       << result.out;
   const ProcessResult russian = Run({"--explain", "--lang", "RU", "--details", "off", "{ws}"});

@@ -12,7 +12,7 @@ namespace {
 const std::string kUsageLine =
     "Usage: korvane-run [--lang EN|RU] [--details on|off] [--dry-run] [--diff] [--explain]\n"
     "                   [--json] [--quiet] [--check] [--recursive] [--include GLOB]\n"
-    "                   [--exclude GLOB] [--keep-line-endings] [--utf16] [WORKSPACE]\n"
+    "                   [--exclude GLOB] [--keep-line-endings] [--utf16] [--all] [WORKSPACE]\n"
     "       korvane-run --init [--lang EN|RU] [DIR]\n";
 
 TEST(UsageTexts, UsageLine) { EXPECT_EQ(UsageLine(), kUsageLine); }
@@ -44,8 +44,9 @@ TEST(UsageTexts, HelpText) {
       "                     encoding), near matches that differ in trailing blanks, letter case\n"
       "                     or tabs against spaces, else the longest run of the block's first\n"
       "                     lines found in the file; under every block found, where it occurs\n"
-      "                     again later in the file (only the first occurrence is replaced);\n"
-      "                     after the report, per block, the number of files it was found in\n"
+      "                     again later in the file (only the first occurrence is replaced), or\n"
+      "                     with --all how many occurrences were replaced; after the report,\n"
+      "                     per block, the number of files it was found in\n"
       "  --json             print one JSON document instead of the report, with the warnings as\n"
       "                     its \"warnings\" member (in English); a name or id that is not valid\n"
       "                     UTF-8 shows each bad byte as U+FFFD and gets a companion member\n"
@@ -94,6 +95,13 @@ TEST(UsageTexts, HelpText) {
       "with\n"
       "                     a warning (with --json, in that file's \"warnings\" member). --diff\n"
       "                     shows the lines of a file read as text in UTF-8\n"
+      "  --all              replace every occurrence of each block, not only the first: those "
+      "that\n"
+      "                     do not overlap, from the top of the file down; only the input's "
+      "lines\n"
+      "                     are searched, so a block's new text is never matched again. The\n"
+      "                     report is the same; --json gives each block's \"occurrences\" and\n"
+      "                     --explain a line with the count under every block found\n"
       "  --init             do not run: lay out a workspace in DIR (default: the folder that\n"
       "                     holds korvane-run): Input, Output, and Replacement with both block\n"
       "                     list files holding a commented example; nothing that exists is\n"

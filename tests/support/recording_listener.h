@@ -40,6 +40,9 @@ class RecordingListener : public RunListener {
   void BlockChecked(const std::string& id, bool found) override {
     transcript_ += "BlockChecked " + id + (found ? " found\n" : " not found\n");
   }
+  void BlockOccurrences(std::int64_t count) override {
+    transcript_ += "BlockOccurrences " + std::to_string(count) + "\n";
+  }
   void BlockMissed(std::string_view input, const LineList& blockLines) override {
     deliveries_ += "BlockMissed in " + std::to_string(input.size()) + " bytes [" +
                    std::string(input.substr(0, 20)) + "]:";

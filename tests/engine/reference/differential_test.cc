@@ -1,8 +1,9 @@
 // The real run must agree with the literal model to the byte: same listener calls, same totals,
 // same output files, same error, over the random small workspaces of random_workspace.h, where
 // blocks match, overlap and repeat often; also when every kept run of the input is copied by the
-// system instead of written, and with output files that keep their input's line breaks. A run that
-// reads UTF-16 as text must agree with the model over the same files in UTF-8.
+// system instead of written, with output files that keep their input's line breaks, and with every
+// occurrence of each block replaced, also over workspaces whose blocks occur many times a file. A
+// run that reads UTF-16 as text must agree with the model over the same files in UTF-8.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,16 +27,32 @@ namespace fs = std::filesystem;
 
 using Outcome = test::RunOutcome;
 
+// The literal model's run with output files that keep their line breaks or not, replacing the
+// first occurrence of each block or every one.
+Outcome ModelOutcome(const fs::path& root, bool keepLineEndings, bool everyOccurrence) {
+  if (everyOccurrence) {
+    return test::RecordRun(
+        root, [keepLineEndings](const std::string& folder, RunListener& listener) {
+          reference::RunReplacementOfEveryOccurrenceLiterally(folder, listener, keepLineEndings);
+        });
+  }
+  return test::RecordRun(root, keepLineEndings
+                                   ? reference::RunReplacementKeepingLineEndingsLiterally
+                                   : reference::RunReplacementLiterally);
+}
+
 // Runs the model and the real run in the ways that must agree with it over the workspace at
-// `root`, with output files that keep their line breaks or not.
-void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings) {
+// `root`, with output files that keep their line breaks or not, replacing the first occurrence of
+// each block or every one.
+void ExpectAgreement(const fs::path& root, unsigned seed, bool keepLineEndings,
+                     bool everyOccurrence) {
   SCOPED_TRACE("seed " + std::to_string(seed) +
-               (keepLineEndings ? ", line endings kept" : ", every line ending in CR LF"));
-  const Outcome expected =
-      test::RecordRun(root, keepLineEndings ? reference::RunReplacementKeepingLineEndingsLiterally
-                                            : reference::RunReplacementLiterally);
+               (keepLineEndings ? ", line endings kept" : ", every line ending in CR LF") +
+               (everyOccurrence ? ", every occurrence" : ""));
+  const Outcome expected = ModelOutcome(root, keepLineEndings, everyOccurrence);
   RunOptions plain;
   plain.KeepLineEndings = keepLineEndings;
+  plain.EveryOccurrence = everyOccurrence;
   const Outcome actual =
       test::RecordRun(root, [&plain](const std::string& folder, RunListener& listener) {
         RunReplacement(folder, listener, plain);
@@ -90,7 +107,22 @@ TEST(Differential, RealRunAgreesWithTheLiteralModel) {
     fs::remove_all(root);
     test::RandomWorkspace(seed).WriteTo(root);
     for (const bool keepLineEndings : {false, true}) {
-      ExpectAgreement(root, seed, keepLineEndings);
+      for (const bool everyOccurrence : {false, true}) {
+        ExpectAgreement(root, seed, keepLineEndings, everyOccurrence);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(Differential, EveryOccurrenceAgreesWhereBlocksRepeat) {
+  const test::TempFolder temp;
+  const fs::path root = temp.Path("ws");
+  for (unsigned seed = 1; seed <= 1000; ++seed) {
+    fs::remove_all(root);
+    test::RandomWorkspace(seed, true).WriteTo(root);
+    for (const bool keepLineEndings : {false, true}) {
+      ExpectAgreement(root, seed, keepLineEndings, true);
       if (HasFatalFailure()) return;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/fatal_stop.h"
 #include "engine/file_io.h"
@@ -25,26 +26,46 @@ bool MatchBlock(const LineList& fileLines, MarkerList& markers, const LineList& 
   return false;
 }
 
+int MatchEveryBlock(const LineList& fileLines, MarkerList& markers, OccurrenceList& occurrences,
+                    const LineList& blockLines, const std::string& id) {
+  int found = 0;
+  std::size_t start = 0;
+  while (start + blockLines.size() <= fileLines.size()) {
+    if (std::equal(blockLines.begin(), blockLines.end(), fileLines.begin() + start)) {
+      std::fill_n(markers.begin() + start, blockLines.size(), id);
+      std::fill_n(occurrences.begin() + start, blockLines.size(), static_cast<std::int64_t>(start));
+      ++found;
+      start += blockLines.size();
+    } else {
+      ++start;
+    }
+  }
+  return found;
+}
+
 bool AnyMarkerSet(const MarkerList& markers) {
   return std::any_of(markers.begin(), markers.end(),
                      [](const std::string& marker) { return marker != kUnmarked; });
 }
 
 bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
-                     const MarkerList& markers, const BlockList& replacements) {
+                     const MarkerList& markers, const BlockList& replacements,
+                     const OccurrenceList* occurrences) {
   if (!AnyMarkerSet(markers)) return false;
   LineList output;
-  std::set<std::string> emitted;
+  std::set<std::pair<std::string, std::int64_t>> emitted;  // id, occurrence
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     const std::string& marker = markers[i];
+    const std::pair<std::string, std::int64_t> occurrence{marker,
+                                                          occurrences ? (*occurrences)[i] : 0};
     if (marker == kUnmarked) {
       output.push_back(fileLines[i]);
-    } else if (!emitted.contains(marker)) {
+    } else if (!emitted.contains(occurrence)) {
       // An id without replacement lines is never recorded, so its found lines all vanish.
       for (std::size_t r = 0; r < replacements.Ids.size(); ++r) {
         if (replacements.Ids[r] == marker) {
           output.push_back(replacements.Lines[r]);
-          emitted.insert(marker);
+          emitted.insert(occurrence);
         }
       }
     }
@@ -55,7 +76,8 @@ bool WriteOutputFile(const std::string& outputPath, const LineList& fileLines,
 
 bool WriteOutputFileKeepingBreaks(const std::string& outputPath, const LineList& fileLines,
                                   const LineList& fileBreaks, const MarkerList& markers,
-                                  const BlockList& replacements) {
+                                  const BlockList& replacements,
+                                  const OccurrenceList* occurrences) {
   if (!AnyMarkerSet(markers)) return false;
   const int crLf = CountEqual(fileBreaks, "\r\n");
   const int lf = CountEqual(fileBreaks, "\n");
@@ -65,16 +87,18 @@ bool WriteOutputFileKeepingBreaks(const std::string& outputPath, const LineList&
   if (cr > crLf && cr > lf) newBreak = "\r";
 
   std::string output;
-  std::set<std::string> emitted;
+  std::set<std::pair<std::string, std::int64_t>> emitted;  // id, occurrence
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     const std::string& marker = markers[i];
+    const std::pair<std::string, std::int64_t> occurrence{marker,
+                                                          occurrences ? (*occurrences)[i] : 0};
     if (marker == kUnmarked) {
       output += fileLines[i] + fileBreaks[i];
-    } else if (!emitted.contains(marker)) {
+    } else if (!emitted.contains(occurrence)) {
       for (std::size_t r = 0; r < replacements.Ids.size(); ++r) {
         if (replacements.Ids[r] == marker) {
           output += replacements.Lines[r] + newBreak;
-          emitted.insert(marker);
+          emitted.insert(occurrence);
         }
       }
     }

@@ -2,6 +2,8 @@
 // the marks, and collecting and counting a block's entries as the literal walk does.
 #include "tests/engine/reference/literal_matching.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,6 +59,58 @@ TEST(MatchBlock, FindsLinesAnEarlierBlockMarked) {
   MarkerList markers = {"1", "1", "0"};
   EXPECT_TRUE(MatchBlock(file, markers, {"b", "c"}, "2"));
   EXPECT_EQ(markers, (MarkerList{"1", "2", "2"}));
+}
+
+struct MatchEveryCase {
+  const char* name;
+  LineList file;
+  LineList block;
+  MarkerList markers;  // after the attempt, with the block's id "7"
+  OccurrenceList occurrences;
+};
+
+void PrintTo(const MatchEveryCase& c, std::ostream* out) { *out << c.name; }
+
+// Before the attempt every occurrence entry is -1, which shows the lines it leaves alone.
+const MatchEveryCase kMatchEveryCases[] = {
+    {"EveryOccurrence", {"a", "x", "a"}, {"a"}, {"7", "0", "7"}, {0, -1, 2}},
+    {"AdjacentOccurrencesAreTold", {"a", "b", "a", "b"}, {"a", "b"}, {"7", "7", "7", "7"},
+     {0, 0, 2, 2}},
+    {"OverlapsAreSkippedFromTheTop", {"a", "a", "a"}, {"a", "a"}, {"7", "7", "0"}, {0, 0, -1}},
+    {"NoOccurrence", {"x"}, {"a"}, {"0"}, {-1}},
+};
+
+class MatchEveryBlockTable : public ::testing::TestWithParam<MatchEveryCase> {};
+
+TEST_P(MatchEveryBlockTable, MarksEveryOccurrenceWithItsFirstLine) {
+  const MatchEveryCase& c = GetParam();
+  MarkerList markers = MakeMarkerList(c.file);
+  OccurrenceList occurrences(c.file.size(), -1);
+  const int found = MatchEveryBlock(c.file, markers, occurrences, c.block, "7");
+  EXPECT_EQ(found, std::count(c.markers.begin(), c.markers.end(), "7") /
+                       static_cast<std::ptrdiff_t>(c.block.size()));
+  EXPECT_EQ(markers, c.markers);
+  EXPECT_EQ(occurrences, c.occurrences);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchEveryBlockTable, ::testing::ValuesIn(kMatchEveryCases),
+                         test::CaseName());
+
+// Each occurrence gets its replacement at the first line it still marks: "1" at lines 1-2 and
+// 3-4, "2" (b a) takes lines 2-3 over, and each "1" keeps one line.
+TEST(WriteOutputFile, ReplacesEachOccurrenceOnceWhenTold) {
+  const LineList file = {"a", "b", "a", "b"};
+  MarkerList markers = MakeMarkerList(file);
+  OccurrenceList occurrences(file.size(), 0);
+  ASSERT_EQ(MatchEveryBlock(file, markers, occurrences, {"a", "b"}, "1"), 2);
+  ASSERT_EQ(MatchEveryBlock(file, markers, occurrences, {"b", "a"}, "2"), 1);
+  const BlockList replacements{{"R1", "R2a", "R2b"}, {"1", "2", "2"}};
+  TempFolder folder;
+  const std::string path = folder.Path("out.txt");
+  EXPECT_TRUE(WriteOutputFile(path, file, markers, replacements, &occurrences));
+  EXPECT_EQ(ReadBytes(path), "R1\r\nR2a\r\nR2b\r\nR1\r\n");
+  EXPECT_TRUE(WriteOutputFile(path, file, markers, replacements));
+  EXPECT_EQ(ReadBytes(path), "R1\r\nR2a\r\nR2b\r\n");
 }
 
 TEST(AnyMarkerSet, IsTrueWhenSomeEntryIsNotExactlyTheUnmarkedText) {

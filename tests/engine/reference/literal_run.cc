@@ -12,9 +12,11 @@ namespace korvane::reference {
 namespace {
 
 // Tries the blocks of `items` on one file in the walk's order and tells `listener` each outcome.
+// With `occurrences`, each attempt marks every occurrence of its block there and in `markers`.
 // Returns the number of attempts that found their block.
 std::int64_t WalkBlocks(const BlockList& items, std::string_view fileBytes,
-                        const LineList& fileLines, MarkerList& markers, RunListener& listener) {
+                        const LineList& fileLines, MarkerList& markers, OccurrenceList* occurrences,
+                        RunListener& listener) {
   std::int64_t found = 0;
   std::string id;
   LineList blockLines;
@@ -23,17 +25,26 @@ std::int64_t WalkBlocks(const BlockList& items, std::string_view fileBytes,
   for (std::size_t position = 0; position < items.Ids.size();
        position += static_cast<std::size_t>(CountEqual(items.Ids, id))) {
     CollectBlockLines(items, position, id, blockLines);
-    const bool blockFound = MatchBlock(fileLines, markers, blockLines, id);
+    int count = 0;
+    bool blockFound = false;
+    if (occurrences) {
+      count = MatchEveryBlock(fileLines, markers, *occurrences, blockLines, id);
+      blockFound = count > 0;
+    } else {
+      blockFound = MatchBlock(fileLines, markers, blockLines, id);
+    }
     if (blockFound) ++found;
     listener.BlockChecked(id, blockFound);
+    if (occurrences) listener.BlockOccurrences(count);
     if (!blockFound) listener.BlockMissed(fileBytes, blockLines);
   }
   return found;
 }
 
 // The run, with every line of an output file ending in CR LF or, with `keepLineEndings`, as
-// WriteOutputFileKeepingBreaks says.
-void RunLiterally(const std::string& workspaceFolder, RunListener& listener, bool keepLineEndings) {
+// WriteOutputFileKeepingBreaks says; with `everyOccurrence`, each attempt marks every occurrence.
+void RunLiterally(const std::string& workspaceFolder, RunListener& listener, bool keepLineEndings,
+                  bool everyOccurrence) {
   const WorkspacePaths paths = MakeWorkspacePaths(workspaceFolder);
   // The run opens Output once and keeps it open from the guard to the last write; the model
   // opens it by its path for the guard alone.
@@ -54,14 +65,16 @@ void RunLiterally(const std::string& workspaceFolder, RunListener& listener, boo
     const FileBytes fileBytes = ReadWholeFile(paths.InputFolder + entries[i]);
     const LineList fileLines = SplitLinesLiterally(fileBytes);
     MarkerList markers = MakeMarkerList(fileLines);
+    OccurrenceList occurrences(fileLines.size(), 0);
+    OccurrenceList* const marked = everyOccurrence ? &occurrences : nullptr;
     listener.FileStarted(static_cast<int>(i + 1), entries[i]);
-    totals.BlocksFound += WalkBlocks(items, fileBytes, fileLines, markers, listener);
+    totals.BlocksFound += WalkBlocks(items, fileBytes, fileLines, markers, marked, listener);
     const std::string outputPath = paths.OutputFolder + entries[i];
     const bool written =
         keepLineEndings
             ? WriteOutputFileKeepingBreaks(outputPath, fileLines, BreaksOfLinesLiterally(fileBytes),
-                                           markers, replacements)
-            : WriteOutputFile(outputPath, fileLines, markers, replacements);
+                                           markers, replacements, marked)
+            : WriteOutputFile(outputPath, fileLines, markers, replacements, marked);
     if (written) {
       ++totals.FilesUpdated;
       listener.FileWritten();
@@ -74,12 +87,17 @@ void RunLiterally(const std::string& workspaceFolder, RunListener& listener, boo
 }  // namespace
 
 void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& listener) {
-  RunLiterally(workspaceFolder, listener, false);
+  RunLiterally(workspaceFolder, listener, false, false);
 }
 
 void RunReplacementKeepingLineEndingsLiterally(const std::string& workspaceFolder,
                                                RunListener& listener) {
-  RunLiterally(workspaceFolder, listener, true);
+  RunLiterally(workspaceFolder, listener, true, false);
+}
+
+void RunReplacementOfEveryOccurrenceLiterally(const std::string& workspaceFolder,
+                                              RunListener& listener, bool keepLineEndings) {
+  RunLiterally(workspaceFolder, listener, keepLineEndings, true);
 }
 
 }  // namespace korvane::reference

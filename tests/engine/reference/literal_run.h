@@ -15,4 +15,10 @@ void RunReplacementLiterally(const std::string& workspaceFolder, RunListener& li
 void RunReplacementKeepingLineEndingsLiterally(const std::string& workspaceFolder,
                                                RunListener& listener);
 
+// The same with every attempt marking every occurrence of its block (MatchEveryBlock) and telling
+// the listener how many with BlockOccurrences, each occurrence replaced on its own; output files
+// keep their line breaks as with RunReplacementKeepingLineEndingsLiterally when `keepLineEndings`.
+void RunReplacementOfEveryOccurrenceLiterally(const std::string& workspaceFolder,
+                                              RunListener& listener, bool keepLineEndings);
+
 }  // namespace korvane::reference

@@ -1,7 +1,8 @@
 // Random small workspaces from a tiny alphabet, so that blocks match, overlap and repeat often:
 // block list files mix duplicate ids, empty blocks, missing end markers and the id "0", and input
 // files mix CR, LF, CR LF, missing last breaks and NUL, or end every line in CR LF. The same seed
-// gives the same workspace.
+// gives the same workspace. A repetitive workspace draws its lines from two, so that blocks occur
+// many times in a file, next to each other and overlapping themselves.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,8 @@ namespace korvane::test {
 
 class RandomWorkspace {
  public:
-  explicit RandomWorkspace(unsigned seed) : random_(seed) {}
+  explicit RandomWorkspace(unsigned seed, bool repetitive = false)
+      : random_(seed), repetitive_(repetitive) {}
 
   // Makes Input, Output and Replacement under `root` and fills Input and Replacement.
   void WriteTo(const std::filesystem::path& root) {
@@ -33,7 +35,7 @@ class RandomWorkspace {
 
   std::string Line() {
     static const char* const kLines[] = {"a", "b", "c", "", "a ", "A"};
-    return kLines[Pick(6)];
+    return kLines[Pick(repetitive_ ? 2 : 6)];
   }
 
   std::string Break() {
@@ -66,7 +68,7 @@ class RandomWorkspace {
   std::string InputFile() {
     std::string text;
     const bool crLfOnly = Chance(30);
-    const int lines = Pick(12);
+    const int lines = Pick(repetitive_ ? 24 : 12);
     for (int l = 0; l < lines; ++l) {
       text += Line();
       if (l + 1 < lines || Chance(70)) text += crLfOnly ? "\r\n" : Break();
@@ -76,6 +78,7 @@ class RandomWorkspace {
   }
 
   std::mt19937 random_;
+  bool repetitive_;
 };
 
 }  // namespace korvane::test
