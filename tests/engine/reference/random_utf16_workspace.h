@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 
+#include "tests/engine/reference/random_text.h"
 #include "tests/support/files.h"
 #include "tests/support/utf16_bytes.h"
 
@@ -18,7 +18,10 @@ namespace korvane::test {
 
 class RandomUtf16Workspace {
  public:
-  explicit RandomUtf16Workspace(unsigned seed) : random_(seed) {}
+  explicit RandomUtf16Workspace(unsigned seed)
+      : text_(seed, Alphabet{{"a", "\xC3\xA9", "\xF0\x9F\x98\x80", "", "a\xF0\x9F\x98\x80",
+                              "\xE2\x82\xAC ", "b"},
+                             {"1", "2", "\xF0\x9F\x98\x80", "0"}}) {}
 
   // Writes the UTF-8 workspace under `utf8Root` and its other copy under `utf16Root`. Returns, for
   // each Input file, the byte order it has in the second copy; a file left in UTF-8 is not there.
@@ -28,14 +31,14 @@ class RandomUtf16Workspace {
       std::filesystem::create_directories(root / "Input");
       std::filesystem::create_directories(root / "Output");
     }
-    WriteBoth(utf8Root, utf16Root, "Replacement/ItemsToBeReplaced.txt", BlockFile(1), 80);
-    WriteBoth(utf8Root, utf16Root, "Replacement/Replacement.txt", BlockFile(0), 80);
+    WriteBoth(utf8Root, utf16Root, "Replacement/ItemsToBeReplaced.txt", text_.BlockFile(1), 80);
+    WriteBoth(utf8Root, utf16Root, "Replacement/Replacement.txt", text_.BlockFile(0), 80);
     std::map<std::string, ByteOrder> orders;
-    const int files = Pick(5);
+    const int files = text_.Pick(5);
     for (int f = 0; f < files; ++f) {
       const std::string name = "f" + std::to_string(f);
       if (const std::optional<ByteOrder> order =
-              WriteBoth(utf8Root, utf16Root, "Input/" + name, InputFile(), 85)) {
+              WriteBoth(utf8Root, utf16Root, "Input/" + name, text_.InputFile(), 85)) {
         orders[name] = *order;
       }
     }
@@ -43,9 +46,6 @@ class RandomUtf16Workspace {
   }
 
  private:
-  int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-  bool Chance(int percent) { return Pick(100) < percent; }
-
   // Writes `utf8` as it is under `utf8Root`, and under `utf16Root` in UTF-16 `percent` times in
   // a hundred, returning its byte order then.
   std::optional<ByteOrder> WriteBoth(const std::filesystem::path& utf8Root,
@@ -53,58 +53,16 @@ class RandomUtf16Workspace {
                                      const std::string& path, const std::string& utf8,
                                      int percent) {
     WriteBytes(utf8Root / path, utf8);
-    if (!Chance(percent)) {
+    if (!text_.Chance(percent)) {
       WriteBytes(utf16Root / path, utf8);
       return std::nullopt;
     }
-    const ByteOrder order = Chance(50) ? ByteOrder::Little : ByteOrder::Big;
+    const ByteOrder order = text_.Chance(50) ? ByteOrder::Little : ByteOrder::Big;
     WriteBytes(utf16Root / path, Utf16Of(utf8, order));
     return order;
   }
 
-  std::string Line() {
-    static const char* const kLines[] = {
-        "a", "\xC3\xA9", "\xF0\x9F\x98\x80", "", "a\xF0\x9F\x98\x80", "\xE2\x82\xAC ", "b"};
-    return kLines[Pick(7)];
-  }
-
-  std::string Break() {
-    static const char* const kBreaks[] = {"\r\n", "\n", "\r", "\r\n"};
-    return kBreaks[Pick(4)];
-  }
-
-  std::string Id() {
-    static const char* const kIds[] = {"1", "2", "\xF0\x9F\x98\x80", "0"};
-    return kIds[Pick(4)];
-  }
-
-  // `lineBias` > 0 favours short blocks, which find more matches in the input files.
-  std::string BlockFile(int lineBias) {
-    std::string text;
-    const int blocks = Pick(5);
-    for (int b = 0; b < blocks; ++b) {
-      if (Chance(20)) text += Line() + Break();  // an outside line
-      const std::string id = Id();
-      text += "UPDATE_BEGIN_" + id + Break();
-      const int lines = Pick(4 - lineBias) + (Chance(80) ? 1 : 0);
-      for (int l = 0; l < lines; ++l) text += Line() + Break();
-      if (Chance(90)) text += "UPDATE_END_" + id + Break();
-    }
-    return text;
-  }
-
-  std::string InputFile() {
-    std::string text;
-    const bool crLfOnly = Chance(30);
-    const int lines = Pick(12);
-    for (int l = 0; l < lines; ++l) {
-      text += Line();
-      if (l + 1 < lines || Chance(70)) text += crLfOnly ? "\r\n" : Break();
-    }
-    return text;
-  }
-
-  std::mt19937 random_;
+  RandomText text_;
 };
 
 }  // namespace korvane::test
