@@ -29,7 +29,7 @@ Utf16Out::Utf16Out(AtomicFileWriter& file, std::string_view input, Utf16Order or
       input_(input),
       order_(order),
       buffer_(std::make_unique_for_overwrite<char[]>(MostUtf16Bytes(kPieceBytes))) {
-  file_.Write(order == Utf16Order::Little ? "\xFF\xFE" : "\xFE\xFF");
+  file_.Write(Utf16Mark(order));
 }
 
 void Utf16Out::Text(std::string_view utf8) {

@@ -162,6 +162,10 @@ std::optional<std::size_t> Encode(std::string_view utf8, char* outBytes) {
 
 }  // namespace
 
+std::string_view Utf16Mark(Utf16Order order) {
+  return order == Utf16Order::Little ? kLittleMark : kBigMark;
+}
+
 std::optional<Utf16Order> Utf16MarkOf(std::string_view bytes) {
   if (bytes.starts_with(kBigMark)) return Utf16Order::Big;
   if (!bytes.starts_with(kLittleMark)) return std::nullopt;
@@ -190,7 +194,7 @@ std::optional<std::size_t> EncodeUtf16To(std::string_view utf8, Utf16Order order
 std::optional<TextBuffer> EncodeUtf16(std::string_view utf8, Utf16Order order) {
   TextBuffer text{std::make_unique_for_overwrite<char[]>(kMarkSize + MostUtf16Bytes(utf8.size())),
                   kMarkSize};
-  const std::string_view mark = order == Utf16Order::Little ? kLittleMark : kBigMark;
+  const std::string_view mark = Utf16Mark(order);
   std::copy(mark.begin(), mark.end(), text.Data.get());
   const std::optional<std::size_t> size = EncodeUtf16To(utf8, order, text.Data.get() + kMarkSize);
   if (!size) return std::nullopt;

@@ -13,6 +13,9 @@ namespace korvane {
 
 enum class Utf16Order { Little, Big };
 
+// The byte-order mark of `order`: FF FE little-endian, FE FF big-endian.
+std::string_view Utf16Mark(Utf16Order order);
+
 // The byte order that a UTF-16 mark at the start of `bytes` names: FF FE little-endian, FE FF
 // big-endian. None without a mark, and for FF FE 00 00, the mark of UTF-32LE.
 std::optional<Utf16Order> Utf16MarkOf(std::string_view bytes);
